@@ -1,0 +1,94 @@
+#include "catalogue/Catalogue.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace tallowin {
+
+void Catalogue::Clear() {
+    for (auto* l : listeners_) l->AboutToReset();
+    rows_.clear();
+    InvalidateIndex();
+    for (auto* l : listeners_) l->Reset();
+}
+
+std::size_t Catalogue::Append() { return AppendMany(1); }
+
+std::size_t Catalogue::AppendMany(std::size_t count) {
+    const std::size_t first = rows_.size();
+    if (count == 0) return first;
+    for (auto* l : listeners_) l->RowsAboutToBeInserted(first, first + count - 1);
+    rows_.reserve(first + count);
+    for (std::size_t i = 0; i < count; ++i) rows_.push_back(Row{nextId_++, TReplayEntry{}});
+    if (indexValid_) {
+        for (std::size_t i = first; i < rows_.size(); ++i) index_.emplace(rows_[i].id, i);
+    }
+    for (auto* l : listeners_) l->RowsInserted();
+    return first;
+}
+
+std::optional<std::size_t> Catalogue::PositionOf(RowId id) const {
+    if (!indexValid_) {
+        index_.clear();
+        index_.reserve(rows_.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i) index_.emplace(rows_[i].id, i);
+        indexValid_ = true;
+    }
+    const auto it = index_.find(id);
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Catalogue::RemoveRange(std::size_t first, std::size_t last) {
+    for (auto* l : listeners_) l->RowsAboutToBeRemoved(first, last);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                rows_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    InvalidateIndex();
+    for (auto* l : listeners_) l->RowsRemoved();
+}
+
+void Catalogue::Delete(std::size_t position) {
+    assert(position < rows_.size());
+    RemoveRange(position, position);
+}
+
+void Catalogue::DeleteRows(std::vector<std::size_t> positions) {
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    while (!positions.empty() && positions.back() >= rows_.size()) positions.pop_back();
+    // Remove contiguous runs from the back so that earlier positions stay valid.
+    std::size_t end = positions.size();
+    while (end > 0) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && positions[begin - 1] + 1 == positions[begin]) --begin;
+        RemoveRange(positions[begin], positions[end - 1]);
+        end = begin;
+    }
+}
+
+void Catalogue::Reorder(const std::vector<std::size_t>& newOrder) {
+    assert(newOrder.size() == rows_.size());
+    for (auto* l : listeners_) l->AboutToReorder();
+    std::vector<Row> reordered;
+    reordered.reserve(rows_.size());
+    for (std::size_t from : newOrder) reordered.push_back(std::move(rows_[from]));
+    rows_ = std::move(reordered);
+    InvalidateIndex();
+    for (auto* l : listeners_) l->Reordered(newOrder);
+}
+
+void Catalogue::NotifyChanged(std::size_t position) {
+    for (auto* l : listeners_) l->EntryChanged(position);
+}
+
+void Catalogue::NotifyAllChanged() {
+    for (auto* l : listeners_) l->EntryChanged(std::nullopt);
+}
+
+void Catalogue::AddListener(CatalogueListener* listener) { listeners_.push_back(listener); }
+
+void Catalogue::RemoveListener(CatalogueListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+}  // namespace tallowin

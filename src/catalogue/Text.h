@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallowin {
+
+// Folds the letters a to z to A to Z and leaves every other byte as it is. This is the only
+// case folding the program does: names, search texts and INI keys are compared this way.
+constexpr unsigned char FoldAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+std::string FoldedAscii(std::string_view text);
+
+// Byte-wise comparison after FoldAscii: at the first differing pair the difference of the
+// bytes (0..255), otherwise the difference of the lengths.
+int CompareText(std::string_view a, std::string_view b);
+
+bool SameText(std::string_view a, std::string_view b);
+
+// Whether `needle`, folded, occurs in `haystack`, folded. An empty needle is found nowhere.
+bool ContainsText(std::string_view haystack, std::string_view needle);
+
+}  // namespace tallowin

@@ -1,0 +1,117 @@
+#include "catalogue/Catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tallowin {
+namespace {
+
+// Records the notifications so that a view adapter's expectations can be checked.
+struct Recorder final : CatalogueListener {
+    std::vector<std::string> events;
+    void RowsAboutToBeInserted(std::size_t f, std::size_t l) override {
+        events.push_back("insert " + std::to_string(f) + "-" + std::to_string(l));
+    }
+    void RowsInserted() override { events.push_back("inserted"); }
+    void RowsAboutToBeRemoved(std::size_t f, std::size_t l) override {
+        events.push_back("remove " + std::to_string(f) + "-" + std::to_string(l));
+    }
+    void RowsRemoved() override { events.push_back("removed"); }
+    void AboutToReorder() override { events.push_back("reorder"); }
+    void Reordered(const std::vector<std::size_t>&) override { events.push_back("reordered"); }
+    void AboutToReset() override { events.push_back("reset"); }
+    void Reset() override { events.push_back("was reset"); }
+    void EntryChanged(std::optional<std::size_t> p) override {
+        events.push_back(p ? "changed " + std::to_string(*p) : "changed all");
+    }
+};
+
+void Fill(Catalogue& c, std::initializer_list<const char*> names) {
+    for (const char* n : names) c.AppendEntry().FileName = n;
+}
+
+std::vector<std::string> Names(const Catalogue& c) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < c.size(); ++i) out.push_back(c.Entry(i).FileName);
+    return out;
+}
+
+TEST(Catalogue, AppendGivesEmptyEntryAtTheEnd) {
+    Catalogue c;
+    EXPECT_TRUE(c.empty());
+    EXPECT_EQ(c.Append(), 0u);
+    const TReplayEntry& e = c.Entry(0);
+    EXPECT_EQ(e, TReplayEntry{});
+    EXPECT_FALSE(e.Platform.Broodwar);
+    for (const auto& p : e.Winners) EXPECT_EQ(p.Race, kProtoss);
+    EXPECT_EQ(c.Append(), 1u);
+}
+
+TEST(Catalogue, DeletingTheFirstOfThreeKeepsTheOrderOfTheRest) {
+    Catalogue c;
+    Fill(c, {"a", "b", "c"});
+    c.Delete(0);
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"b", "c"}));
+}
+
+TEST(Catalogue, RowIdentityFollowsSortingAndIsNeverReused) {
+    Catalogue c;
+    Fill(c, {"a", "b", "c"});
+    const RowId b = c.Id(1);
+    const RowId a = c.Id(0);
+    c.Reorder({2, 1, 0});
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"c", "b", "a"}));
+    EXPECT_EQ(c.PositionOf(a), 2u);
+    EXPECT_EQ(c.PositionOf(b), 1u);
+    c.Delete(1);
+    EXPECT_EQ(c.PositionOf(b), std::nullopt);
+    EXPECT_EQ(c.PositionOf(a), 1u);
+    c.Append();
+    EXPECT_NE(c.Id(2), b);
+    c.Clear();
+    EXPECT_EQ(c.PositionOf(a), std::nullopt);
+}
+
+TEST(Catalogue, DeleteRowsRemovesRunsAndIgnoresDuplicatesAndStrays) {
+    Catalogue c;
+    Fill(c, {"0", "1", "2", "3", "4", "5", "6"});
+    Recorder r;
+    c.AddListener(&r);
+    c.DeleteRows({5, 1, 2, 5, 6, 99});
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"0", "3", "4"}));
+    // Removed back to front in contiguous runs, so each notified range is valid when sent.
+    EXPECT_EQ(r.events, (std::vector<std::string>{"remove 5-6", "removed", "remove 1-2", "removed"}));
+    c.RemoveListener(&r);
+}
+
+TEST(Catalogue, NotifiesListenersOfEveryKindOfChange) {
+    Catalogue c;
+    Recorder r;
+    c.AddListener(&r);
+    c.AppendMany(3);
+    c.NotifyChanged(1);
+    c.Reorder({1, 0, 2});
+    c.NotifyAllChanged();
+    c.Rebuild([](Catalogue& cat) { cat.AppendMany(2); });
+    EXPECT_EQ(c.size(), 5u);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"insert 0-2", "inserted", "changed 1", "reorder",
+                                                  "reordered", "changed all", "reset", "was reset"}));
+    c.RemoveListener(&r);
+}
+
+TEST(SlotsInUse, FollowsTheGameTypeAndClampsCodesOutsideTheTable) {
+    struct Case {
+        std::int32_t gameType;
+        int slots;
+    } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {7, 4}, {-1, 1}, {INT32_MIN, 1}, {INT32_MAX, 4}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(SlotsInUse(k.gameType), k.slots) << k.gameType;
+        EXPECT_TRUE(SlotInUse(k.gameType, k.slots));
+        EXPECT_EQ(SlotInUse(k.gameType, k.slots + 1), false);
+    }
+}
+
+}  // namespace
+}  // namespace tallowin

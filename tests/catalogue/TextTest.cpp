@@ -1,0 +1,46 @@
+#include "catalogue/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace tallowin {
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(CompareText, FoldsOnlyAsciiLettersAndComparesBytesUnsigned) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"abc", "ABC", 0},
+        {"abc", "abd", -1},
+        {"ab", "abc", -1},          // a prefix sorts first
+        {"", "a", -1},
+        {"\xE9", "\xC9", 1},        // accented letters are not folded
+        {"\xE9", "z", 1},           // bytes count as 0..255
+        {"[", "a", 1},              // 'a' folds to 'A' (0x41) which is below '[' (0x5B)
+        {"1.08", "1.08b", -1},
+        {"1.08 alpha", "1.08b", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Sign(CompareText(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(CompareText(c.b, c.a)), -c.sign) << c.b << " vs " << c.a;
+    }
+    EXPECT_EQ(CompareText("b", "a"), 1);
+    EXPECT_EQ(CompareText("abc", "a"), 2);
+}
+
+TEST(ContainsText, IsFoldedSubstringAndEmptyNeedleMatchesNothing) {
+    EXPECT_TRUE(ContainsText("The Lost Temple", "temple"));
+    EXPECT_TRUE(ContainsText("xXBoBXx", "bob"));
+    EXPECT_FALSE(ContainsText("gg", "gg wp"));
+    EXPECT_FALSE(ContainsText("anything", ""));
+    EXPECT_FALSE(ContainsText("", ""));
+    EXPECT_FALSE(ContainsText("caf\xC9", "caf\xE9"));
+    EXPECT_TRUE(SameText("GG", "gg"));
+    EXPECT_FALSE(SameText("gg", "gg "));
+}
+
+}  // namespace
+}  // namespace tallowin
