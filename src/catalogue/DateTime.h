@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/ReplayEntry.h"
+
+namespace tallowin {
+
+// The process-wide settings through which dates and times become text and are read back.
+// The list, Replays.dat and entry files all use them, so a value written reads back unchanged.
+struct FormatSettings {
+    // Tokens: d dd (day), m mm / M MM (month), yy yyyy (year); '/' stands for DateSeparator.
+    std::string ShortDateFormat = "dd/MM/yy";
+    std::string LongDateFormat = "dddd dd MMMM yyyy";
+    char DateSeparator = '/';
+    char TimeSeparator = ':';
+    // Tokens: h hh (hour), n nn (minutes), s ss (seconds), "AMPM" (marker; its presence makes
+    // the clock a 12-hour one); ':' stands for TimeSeparator.
+    std::string LongTimeFormat = "h:nn:ss";
+    std::string TimeAMString = "AM";
+    std::string TimePMString = "PM";
+};
+
+const FormatSettings& CurrentFormatSettings();
+void SetFormatSettings(const FormatSettings& settings);
+
+bool TryEncodeDate(int year, int month, int day, TDateTime& out);
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& out);
+void DecodeDate(TDateTime value, int& year, int& month, int& day);
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
+
+// The date part in the short date format ("05/12/01").
+std::string DateToStr(TDateTime value, const FormatSettings& fs = CurrentFormatSettings());
+// The time of day part in the long time format ("0:30:00", or "12:30:00 AM").
+std::string TimeToStr(TDateTime value, const FormatSettings& fs = CurrentFormatSettings());
+
+// Reads a date: day, month, year joined by the date separator, the year optional; a one- or
+// two-digit year lies within 50 years before and 49 after `currentYear`. False when invalid.
+bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs,
+                  int currentYear);
+bool TryStrToDate(std::string_view text, TDateTime& out,
+                  const FormatSettings& fs = CurrentFormatSettings());
+
+// Reads a time of day: hour, optional minutes and seconds, an AM/PM marker before or after
+// (which requires an hour from 1 to 12). False when invalid.
+bool TryStrToTime(std::string_view text, TDateTime& out,
+                  const FormatSettings& fs = CurrentFormatSettings());
+
+int CurrentYear();
+
+// A file's modification time (seconds since the Unix epoch) as a local date and time.
+TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds);
+
+}  // namespace tallowin
