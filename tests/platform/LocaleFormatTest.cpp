@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <string>
+
+#include "ScopedEnv.h"
 
 namespace tallowin::platform {
 namespace {
@@ -90,26 +91,6 @@ TEST(TranslateLocaleFormats, WhatTheSettingsWriteReadsBack) {
         EXPECT_EQ(back, day) << c.name;
     }
 }
-
-// Sets one environment variable for the length of a test.
-class ScopedEnv final {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old, had_ = true;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            ::setenv(name_, saved_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string saved_;
-    bool had_ = false;
-};
 
 TEST(LocaleFormatSettings, ReadsTheEnvironmentsLocaleAndLeavesTheProcessLocaleAlone) {
     const std::string before = std::setlocale(LC_TIME, nullptr);
