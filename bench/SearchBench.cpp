@@ -126,5 +126,3 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallowin
-
-BENCHMARK_MAIN();
