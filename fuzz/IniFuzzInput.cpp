@@ -1,0 +1,112 @@
+#include "IniFuzzInput.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/CatalogueFile.h"
+#include "catalogue/EntryFile.h"
+#include "catalogue/IniFile.h"
+
+namespace tallowin::fuzz {
+namespace {
+
+class MemoryWriter final : public AtomicFileWriter {
+public:
+    void Replace(const std::string&, std::string_view bytes) override { text.assign(bytes); }
+    std::string text;
+};
+
+// LoadList reads from a file; one per process, rewritten for each input.
+const std::string& ScratchPath() {
+    static const std::string path = (std::filesystem::temp_directory_path() /
+                                     ("tallowin-ini-fuzz-" + std::to_string(::getpid()) + ".dat"))
+                                        .string();
+    return path;
+}
+
+void WriteScratch(std::string_view bytes) {
+    std::ofstream out(ScratchPath(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::size_t> AllRows(const Catalogue& catalogue) {
+    std::vector<std::size_t> rows(catalogue.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    return rows;
+}
+
+std::string FeedIniFile(const std::string& text) {
+    IniFile ini(text);
+    for (std::size_t i = 0; i < ini.SectionCount(); ++i) {
+        ini.ForEachKey(i, [](std::string_view, std::string_view) {});
+        (void)ini.ReadInteger(ini.SectionName(i), "FileSize", 0);
+    }
+    const std::vector<std::string> names = ini.SectionNames();
+    if (names.size() != ini.SectionCount()) return "section names miscounted";
+
+    // A write must read back, whatever the text around it.
+    ini.WriteString("fz", "Key", "value");
+    if (ini.ReadString("fz", "Key", "") != "value") return "written value not read back";
+    ini.WriteString(kSettingsSection, "CW0", "12");
+    if (ini.ReadInteger(kSettingsSection, "CW0", 0) != 12) return "rewritten value not read back";
+    if (!names.empty()) ini.DeleteKey(names.front(), "Map");
+    if (names.size() > 1) ini.EraseSection(names[1]);
+    ini.EraseSectionsExcept(kVersionsSection);
+    if (IniFile(ini.Text()).SectionCount() != ini.SectionCount()) {
+        return "sections differ when the text is read again";
+    }
+    return {};
+}
+
+std::string FeedCatalogueFile(const std::string& text) {
+    const FormatSettings formats;
+    WriteScratch(text);
+    Catalogue catalogue;
+    CatalogueSettings settings;
+    LoadList(ScratchPath(), catalogue, settings, formats);
+    MemoryWriter saved;
+    SaveList(ScratchPath(), catalogue, settings, saved, formats);
+    WriteScratch(saved.text);
+    Catalogue reloaded;
+    CatalogueSettings again;
+    LoadList(ScratchPath(), reloaded, again, formats);
+    if (reloaded.size() != catalogue.size()) return "catalogue changed size through save and load";
+    return {};
+}
+
+std::string FeedEntryFile(const std::string& text) {
+    const FormatSettings formats;
+    struct Place {
+        const char* path;
+        PathStyle style;
+    };
+    for (const Place place : {Place{"/fuzz/in/list.rif", PathStyle::Posix},
+                              Place{"D:\\fuzz\\in\\list.rif", PathStyle::Windows}}) {
+        Catalogue catalogue;
+        const std::size_t rows = ImportEntryText(text, place.path, catalogue, place.style, formats);
+        if (rows != catalogue.size()) return "import miscounted its rows";
+        const std::string exported =
+            EntryFileText(place.path, catalogue, AllRows(catalogue), place.style, formats);
+        Catalogue back;
+        ImportEntryText(exported, place.path, back, place.style, formats);
+        if (back.size() != rows) return "entries lost through export and import";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FeedIniInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const auto feed : {&FeedIniFile, &FeedCatalogueFile, &FeedEntryFile}) {
+        std::string problem = feed(text);
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
+}  // namespace tallowin::fuzz

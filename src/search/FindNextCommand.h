@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "catalogue/Catalogue.h"
+#include "search/SearchRec.h"
+
+class QAbstractItemView;
+class QWidget;
+
+namespace tallowin {
+
+class Prompter;
+
+// Find Next on the list that shows `catalogue`: the selection cleared (the focused row stays),
+// the next match after `lastFound` scrolled just into view without horizontal scrolling and
+// selected, or, when none follows, the list scrolled to its end and the user told. `lastFound`
+// follows. Returns false, doing nothing, when no criterion is active: the caller runs Find.
+bool FindNextInList(const Catalogue& catalogue, QAbstractItemView& list,
+                    const TReplaySearchRec& rec, std::optional<RowId>& lastFound,
+                    Prompter& prompter, QWidget* parent);
+
+}  // namespace tallowin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "catalogue/FileIo.h"
+
+namespace tallowin::test {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The section headers of an INI text in file order, run together: "[2][5][9]".
+inline std::string Headers(const std::string& text) {
+    std::string out;
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+        out += text.substr(at, text.find(']', at) - at + 1);
+    }
+    return out;
+}
+
+// Refuses every write, as a full disk would.
+class RefusingWriter final : public AtomicFileWriter {
+public:
+    void Replace(const std::string& path, std::string_view) override { throw WriteError(path); }
+};
+
+}  // namespace tallowin::test

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ExchangeFiles.h"
+#include "search/TestWindow.h"
+
+namespace tallowin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Headers;
+using test::ReadFile;
+using test::RefusingWriter;
+using test::TestWindow;
+using test::WriteFile;
+
+const QString kFilter = "Replay Info Riles (*.rif)";
+const QString kAppTitle = "Tallowin Starcraft Replay Manager";
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected) {
+    TestWindow from;
+    for (int i = 0; i < 10; ++i) {
+        TReplayEntry& e = from.rows().AppendEntry();
+        e.FileName = (from.folder.path() / ("r" + std::to_string(i) + ".rep")).string();
+        e.Map = "map " + std::to_string(i);
+        e.FileDate = 37230 + i;  // December 2001
+        e.Platform = {true, "1.08b"};
+    }
+    from.Select({9, 2, 5});
+    const fs::path file = from.folder.path() / "three.rif";
+    from.prompter.files.push_back(Q(file));
+    from.form->ExportBtnClick();
+    ASSERT_EQ(from.prompter.fileRequests.size(), 1u);
+    EXPECT_EQ(from.prompter.fileRequests[0].filter, kFilter);
+    EXPECT_EQ(from.prompter.fileRequests[0].suffix, "rif");
+    EXPECT_TRUE(from.prompter.messages.empty());
+    const std::string text = ReadFile(file);
+    EXPECT_EQ(Headers(text), "[2][5][9]");
+    EXPECT_NE(text.find("[5]\r\nFileName=r5.rep\r\n"), std::string::npos);
+    EXPECT_EQ(from.rows().size(), 10u);
+    EXPECT_EQ(from.Selected(), (std::vector<std::size_t>{2, 5, 9}));
+
+    TestWindow to;
+    to.rows().AppendEntry().Map = "mine";
+    to.Select({0});
+    to.prompter.files.push_back(Q(file));
+    to.form->ImportBtnClick();
+    EXPECT_EQ(to.prompter.fileRequests.at(0).filter, kFilter);
+    ASSERT_EQ(to.rows().size(), 4u);
+    EXPECT_EQ(to.rows().Entry(1), from.rows().Entry(2));
+    EXPECT_EQ(to.rows().Entry(2), from.rows().Entry(5));
+    EXPECT_EQ(to.rows().Entry(3), from.rows().Entry(9));
+    EXPECT_EQ(to.Selected(), (std::vector<std::size_t>{0}));
+    EXPECT_TRUE(to.prompter.messages.empty());
+}
+
+TEST(ExchangeCommands, CancelledDialogsDoNothing) {
+    TestWindow w;
+    w.rows().AppendEntry().Map = "x";
+    w.Select({0});
+    w.form->ExportBtnClick();
+    w.form->ImportBtnClick();
+    EXPECT_EQ(w.prompter.fileRequests.size(), 2u);
+    EXPECT_EQ(w.rows().size(), 1u);
+    EXPECT_TRUE(fs::is_empty(w.folder.path()));
+    EXPECT_TRUE(w.prompter.messages.empty());
+}
+
+TEST(ExchangeCommands, ExportToAnExistingFileLeavesOnlyTheNewSections) {
+    TestWindow w;
+    w.rows().AppendEntry().Map = "new";
+    w.Select({0});
+    const fs::path file = w.folder.path() / "old.rif";
+    WriteFile(file, "[3]\r\nMap=old\r\n[4]\r\nMap=older\r\n");
+    w.prompter.files.push_back(Q(file));
+    w.form->ExportBtnClick();
+    EXPECT_EQ(Headers(ReadFile(file)), "[0]");
+    EXPECT_EQ(ReadFile(file).find("old"), std::string::npos);
+}
+
+TEST(ExchangeCommands, AFailedExportIsShownAndTheOldFileStays) {
+    RefusingWriter refusing;
+    TestWindow w(&refusing);
+    w.rows().AppendEntry().Map = "new";
+    w.Select({0});
+    const fs::path file = w.folder.path() / "old.rif";
+    WriteFile(file, "[3]\r\nMap=old\r\n");
+    w.prompter.files.push_back(Q(file));
+    w.form->ExportBtnClick();
+    EXPECT_EQ(ReadFile(file), "[3]\r\nMap=old\r\n");
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    const auto& box = w.prompter.messages[0];
+    EXPECT_EQ(box.icon, Prompter::Icon::Error);
+    EXPECT_EQ(box.title, kAppTitle);
+    EXPECT_EQ(box.text, "Unable to write to " + Q(file) + ".");
+    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+}
+
+TEST(ExchangeCommands, ExportWhereNoFileCanBeWrittenIsShownWithoutHanging) {
+    TestWindow w;
+    w.rows().AppendEntry().Map = "new";
+    w.Select({0});
+    // A folder of the chosen name can be neither deleted as a file nor replaced.
+    const fs::path file = w.folder.path() / "taken.rif";
+    fs::create_directory(file);
+    w.prompter.files.push_back(Q(file));
+    w.form->ExportBtnClick();
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].text, "Unable to write to " + Q(file) + ".");
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST(ExchangeCommands, AnUnreadableEntryFileIsShownAndAddsNothing) {
+    TestWindow w;
+    const fs::path file = w.folder.path() / "folder.rif";
+    fs::create_directory(file);
+    w.prompter.files.push_back(Q(file));
+    w.form->ImportBtnClick();
+    EXPECT_TRUE(w.rows().empty());
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
+    EXPECT_EQ(w.prompter.messages[0].text, "Unable to read " + Q(file) + ".");
+}
+
+// An entry file kept beside its replays, copied with them elsewhere, still finds them.
+TEST(ExchangeCommands, AnEntryFileMovedWithItsReplaysStillFindsThem) {
+    TestWindow w;
+    const fs::path share = w.folder.path() / "share";
+    const fs::path elsewhere = w.folder.path() / "games" / "game.rep";
+    for (const fs::path& replay : {share / "game.rep", share / "Reps" / "game.rep", elsewhere}) {
+        WriteFile(replay, "rep");
+        w.rows().AppendEntry().FileName = replay.string();
+    }
+    w.form->ReplayList->selectAll();
+    w.prompter.files.push_back(Q(share / "list.rif"));
+    w.form->ExportBtnClick();
+    const std::string text = ReadFile(share / "list.rif");
+    EXPECT_NE(text.find("FileName=game.rep\r\n"), std::string::npos);
+    EXPECT_NE(text.find("FileName=Reps\\game.rep\r\n"), std::string::npos);
+    EXPECT_NE(text.find("FileName=..\\games\\game.rep\r\n"), std::string::npos);
+
+    const fs::path copy = w.folder.path() / "usb" / "copy";
+    fs::create_directories(copy);
+    fs::copy(share, copy, fs::copy_options::recursive);
+    TestWindow other;
+    other.prompter.files.push_back(Q(copy / "list.rif"));
+    other.form->ImportBtnClick();
+    ASSERT_EQ(other.rows().size(), 3u);
+    EXPECT_EQ(other.rows().Entry(0).FileName, (copy / "game.rep").string());
+    EXPECT_EQ(other.rows().Entry(1).FileName, (copy / "Reps" / "game.rep").string());
+    EXPECT_EQ(other.rows().Entry(2).FileName,
+              (w.folder.path() / "usb" / "games" / "game.rep").string());
+    EXPECT_TRUE(fs::exists(other.rows().Entry(1).FileName));
+}
+
+TEST(ExchangeCommands, AnEntryFileFromWindowsImportsOnLinux) {
+    TestWindow w;
+    const fs::path file = w.folder.path() / "in" / "list.rif";
+    WriteFile(file,
+              "[0]\r\nFileName=Reps\\game.rep\r\nGameType=0\r\nWin1N=Alpha\r\n"
+              "[1]\r\nFileName=E:\\game.rep\r\n"
+              "[2]\r\nFileName=..\\Games\\x.rep\r\n"
+              "[3]\r\nFileName=\r\n"
+              "[4]\r\nMap=no file name\r\n");
+    w.prompter.files.push_back(Q(file));
+    w.form->ImportBtnClick();
+    ASSERT_EQ(w.rows().size(), 5u);
+    EXPECT_EQ(w.rows().Entry(0).FileName, (file.parent_path() / "Reps" / "game.rep").string());
+    EXPECT_EQ(w.rows().Entry(0).Winners[0].Name, "Alpha");
+    EXPECT_EQ(w.rows().Entry(1).FileName, "E:\\game.rep");
+    EXPECT_EQ(w.rows().Entry(2).FileName, (w.folder.path() / "Games" / "x.rep").string());
+    EXPECT_EQ(w.rows().Entry(3).FileName, "");
+    EXPECT_EQ(w.rows().Entry(4).FileName, "");
+}
+
+}  // namespace
+}  // namespace tallowin
