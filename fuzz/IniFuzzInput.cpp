@@ -88,7 +88,9 @@ std::string FeedEntryFile(const std::string& text) {
                               Place{"D:\\fuzz\\in\\list.rif", PathStyle::Windows}}) {
         Catalogue catalogue;
         const std::size_t rows = ImportEntryText(text, place.path, catalogue, place.style, formats);
-        if (rows != catalogue.size()) return "import miscounted its rows";
+        if (rows != catalogue.size() || rows != IniFile(text).SectionCount()) {
+            return "import found other sections than the INI model";
+        }
         const std::string exported =
             EntryFileText(place.path, catalogue, AllRows(catalogue), place.style, formats);
         Catalogue back;

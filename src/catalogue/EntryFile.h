@@ -32,7 +32,7 @@ void ExportEntries(const std::string& path, const Catalogue& catalogue,
 
 // Appends one row for every section of the entry file text at `path`, in file order and
 // whatever its name, read as the catalogue reads an entry section; "FileName" becomes a full
-// path again. The rows are added only once the whole text has been read. Returns their number.
+// path again. Returns the number of rows added.
 std::size_t ImportEntryText(std::string_view text, std::string_view path, Catalogue& catalogue,
                             PathStyle style = kNativePathStyle,
                             const FormatSettings& fs = CurrentFormatSettings());

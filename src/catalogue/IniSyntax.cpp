@@ -1,16 +1,21 @@
 #include "catalogue/IniSyntax.h"
 
+#include <cstring>
+
 namespace tallowin {
 
 void AppendIniLineSafe(std::string& out, std::string_view text) {
-    for (;;) {
-        const std::size_t brk = text.find_first_of("\r\n");
-        if (brk == std::string_view::npos) break;
-        out.append(text.substr(0, brk));
-        out += ' ';
-        text.remove_prefix(brk + 1);
-    }
+    const std::size_t start = out.size();
     out.append(text);
+    // Line breaks are rare: two vectorised scans find out, where find_first_of would run a
+    // memchr for every byte of every value of a catalogue.
+    if (std::memchr(text.data(), '\n', text.size()) == nullptr &&
+        std::memchr(text.data(), '\r', text.size()) == nullptr) {
+        return;
+    }
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    }
 }
 
 std::string IniLineSafe(std::string_view text) {

@@ -96,15 +96,19 @@ void TSearchForm::BuildControls() {
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
     grid->setColumnMinimumWidth(0, 112);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    auto* mapName = new QHBoxLayout;
-    mapName->addWidget(MapNameCheck);
-    mapName->addWidget(MapNameEdit, 1);
+    // The game type needs little room; the map name takes the rest of the row.
+    GameTypeCombo->setFixedWidth(72);
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addWidget(GameTypeCombo);
+    firstRow->addSpacing(16);
+    firstRow->addWidget(MapNameCheck);
+    firstRow->addWidget(MapNameEdit, 1);
     grid->addWidget(GameTypeCheck, 0, 0);
-    grid->addWidget(GameTypeCombo, 0, 1);
-    grid->addLayout(mapName, 0, 2);
+    grid->addLayout(firstRow, 0, 1, 1, 2);
     grid->addWidget(PlatformCheck, 1, 0);
     grid->addWidget(SCPlatFormCombo1, 1, 1);
     grid->addWidget(SCPlatFormCombo2, 1, 2);

@@ -64,6 +64,8 @@ TEST(ExportEntries, SectionsNamedByPositionInTheGivenOrderWithTheKeysOfTheGameTy
     c.Entry(5).GameType = 1;
     c.Entry(5).Winners[1] = {"Gamma", kTerran};
     c.Entry(5).Losers[1] = {"Delta", kZerg};
+    // Line breaks in a value would make lines of their own, sections even.
+    c.Entry(9).Comments = "one\r\ntwo\n[evil]\rthree";
     const std::string text = EntryFileText("/share/list.rif", c, {2, 5, 9}, P, kFormats);
 
     const std::string section2 =
@@ -76,6 +78,7 @@ TEST(ExportEntries, SectionsNamedByPositionInTheGivenOrderWithTheKeysOfTheGameTy
     EXPECT_EQ(text.substr(0, section2.size()), section2);
     EXPECT_NE(text.find(slots5), std::string::npos);
     EXPECT_EQ(text.find("Ghost"), std::string::npos);
+    EXPECT_NE(text.find("\r\nComments=one  two [evil] three\r\n"), std::string::npos);
     EXPECT_EQ(Headers(text), "[2][5][9]");
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalogue/FileIo.h"
+#include "catalogue/IniFile.h"
 
 namespace tallowin::test {
 
@@ -20,12 +21,10 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The section headers of an INI text in file order, run together: "[2][5][9]".
+// The sections of an INI text in file order, as the program reads them: "[2][5][9]".
 inline std::string Headers(const std::string& text) {
     std::string out;
-    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
-        out += text.substr(at, text.find(']', at) - at + 1);
-    }
+    for (const std::string& name : IniFile(text).SectionNames()) out += "[" + name + "]";
     return out;
 }
 

@@ -72,6 +72,13 @@ TEST(FindCommand, FindThenFindNextWalkTwoMatchesSayNoMoreAndStartAgain) {
     w.form->FindNextBtnClick();
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{1}));
     EXPECT_EQ(w.prompter.messages.size(), 1u);
+
+    // Find always starts at the top, wherever the last match was.
+    w.form->FindNextBtnClick();
+    ASSERT_EQ(w.Selected(), (std::vector<std::size_t>{3}));
+    ScriptFind(w, "temple");
+    w.form->FindBtnClick();
+    EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{1}));
 }
 
 TEST(FindCommand, FindNextWithoutACriterionOpensTheDialog) {
