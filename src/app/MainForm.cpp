@@ -17,6 +17,7 @@
 
 #include "app/HintStyle.h"
 #include "catalogue/DateTime.h"
+#include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
 #include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
@@ -129,6 +130,9 @@ void TMainForm::BuildList() {
     });
     ReplayList->installEventFilter(this);
     ReplayList->viewport()->installEventFilter(this);
+    FileDrop = new FileDropTarget(ReplayList, [this](const std::vector<std::string>& paths) {
+        FileDropFMDragDrop(paths);
+    });
     setCentralWidget(ReplayList);
 }
 

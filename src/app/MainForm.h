@@ -18,6 +18,8 @@ class QSessionManager;
 
 namespace tallowin {
 
+class FileDropTarget;
+class FileManager;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
@@ -37,6 +39,8 @@ public:
         std::function<platform::StarCraftInstall()> locateStarCraft;
         // Replaces files atomically; the system's when not set.
         AtomicFileWriter* fileWriter = nullptr;
+        // Shows a replay in the file manager; the desktop's when not set.
+        FileManager* fileManager = nullptr;
         bool animate = true;
     };
 
@@ -75,9 +79,11 @@ public:
     QToolButton* AboutBtn = nullptr;
     QToolButton* CloseBtn = nullptr;
     QMenu* VersionsMenu = nullptr;
+    FileDropTarget* FileDrop = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter();
+    FileManager& fileManager();
     // Path of Replays.dat where the window saves it (also before the first save).
     std::string CatalogueFilePath() const;
 
@@ -109,6 +115,8 @@ public:
     void ReplayListHeaderClick(int column);
     void ReplayListAfterPaint();
     void ReplayListDblClick();
+    // Files dropped on the list, full paths in the order dropped.
+    void FileDropFMDragDrop(const std::vector<std::string>& paths);
     // True when the key ran a command (the list still gets the key afterwards).
     bool ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
