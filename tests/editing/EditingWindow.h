@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QItemSelectionModel>
+#include <QPushButton>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "app/MainForm.h"
 #include "editing/AddReplayForm.h"
+#include "platform/FileInfo.h"
 #include "platform/FileManager.h"
 #include "support/FakePrompter.h"
 #include "support/TempFolder.h"
