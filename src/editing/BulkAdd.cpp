@@ -8,41 +8,36 @@
 namespace tallowin {
 namespace {
 
-// Rows are appended in batches: one insert notification each, and a progress report between.
-constexpr std::size_t kBatch = 256;
+// Progress is reported, and the user may stop, after every so many files.
+constexpr std::size_t kReportEvery = 256;
 
 }  // namespace
 
 BulkAddResult AppendReplayFiles(Catalogue& catalogue, const std::vector<std::string>& files,
                                 const FileInfoReader& readInfo, const AddProgress& progress) {
     BulkAddResult result;
-    std::vector<TReplayEntry> batch;
-    batch.reserve(std::min(kBatch, files.size()));
-    std::size_t done = 0;
-    while (done < files.size()) {
-        if (progress && !progress(done, files.size())) {
+    std::vector<TReplayEntry> read;
+    read.reserve(files.size());
+    for (std::size_t done = 0; done < files.size(); ++done) {
+        if (done % kReportEvery == 0 && progress && !progress(done, files.size())) {
             result.Cancelled = true;
             break;
         }
-        const std::size_t end = std::min(done + kBatch, files.size());
-        batch.clear();
-        for (; done < end; ++done) {
-            TReplayEntry entry;
-            entry.FileName = files[done];
-            try {
-                readInfo(entry);
-            } catch (const std::runtime_error&) {
-                result.Skipped.push_back(files[done]);
-                continue;
-            }
-            batch.push_back(std::move(entry));
+        TReplayEntry entry;
+        entry.FileName = files[done];
+        try {
+            readInfo(entry);
+        } catch (const std::runtime_error&) {
+            result.Skipped.push_back(files[done]);
+            continue;
         }
-        const std::size_t first = catalogue.AppendMany(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            catalogue.Entry(first + i) = std::move(batch[i]);
-        if (!batch.empty()) catalogue.NotifyAllChanged();  // the rows were announced empty
-        result.Added += batch.size();
+        read.push_back(std::move(entry));
     }
+    // One append for all: the list is told once, and the rows grow once rather than per batch.
+    const std::size_t first = catalogue.AppendMany(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) catalogue.Entry(first + i) = std::move(read[i]);
+    if (!read.empty()) catalogue.NotifyAllChanged();  // the rows were announced empty
+    result.Added = read.size();
     return result;
 }
 

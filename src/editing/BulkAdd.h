@@ -24,8 +24,8 @@ struct BulkAddResult {
 
 // Appends one new entry per file, in order, with only FileName, FileDate and FileSize set; the
 // rest stays as a new entry has it. A file that cannot be read (removed since it was found) is
-// skipped and the others are still added. When `progress` stops the adding, the rows added so
-// far stay.
+// skipped and the others are still added. When `progress` stops the adding, the files read
+// so far are still appended.
 BulkAddResult AppendReplayFiles(Catalogue& catalogue, const std::vector<std::string>& files,
                                 const FileInfoReader& readInfo, const AddProgress& progress = {});
 
