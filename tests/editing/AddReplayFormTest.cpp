@@ -12,6 +12,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 
 #include "catalogue/DateTime.h"
 #include "support/FakePrompter.h"
@@ -95,6 +96,21 @@ TEST(AddReplayForm, OkNeedsTheFileAndEveryShownPlayerName) {
         f.GameTypeComboChange();
         EXPECT_EQ(f.OKBtn->isEnabled(), c.ok) << c.gameType << " " << c.file;
         EXPECT_EQ(f.OKBtn->toolTip(), c.ok ? "" : "You have to fill in the highlighted fields");
+    }
+}
+
+TEST(AddReplayForm, AHiddenOrDisabledFileNameDoesNotHoldOkBack) {
+    for (const auto& hide : std::vector<std::function<void(QLineEdit*)>>{
+             [](QLineEdit* e) { e->hide(); }, [](QLineEdit* e) { e->setEnabled(false); }}) {
+        Dialog d;
+        TAddReplayForm& f = d.form;
+        f.PrepareAdd();
+        f.PlayerEdit1->setText("A");
+        f.PlayerEdit5->setText("B");
+        EXPECT_FALSE(f.OKBtn->isEnabled());
+        hide(f.FileNameEdit);
+        f.ValidateInput();
+        EXPECT_TRUE(f.OKBtn->isEnabled());
     }
 }
 
