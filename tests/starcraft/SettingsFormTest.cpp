@@ -294,6 +294,21 @@ TEST(SettingsForm, PickedCellStaysHighlightedWhileMoreColorsDecidesTheColour) {
     EXPECT_EQ(d.form->Colors().End, 0x20u);
 }
 
+TEST(SettingsForm, ColourCellsCanBePickedWithTheKeyboard) {
+    Dialog d;
+    d.form->show();
+    d.form->EndColorBtn->PickedCell = 9;
+    d.form->DropFormatBackground(d.form->EndColorBtn);
+    ColorGrid& grid = *d.form->BackgroundColor;
+    // The keys start from the picked cell and wrap within a row.
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left})
+        QTest::keyClick(&grid, key);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(d.form->EndColorBtn->PickedCell, 23);  // row 2, column 7
+    EXPECT_EQ(d.form->EndColorBtn->PickedColor, 0x949494u);
+    EXPECT_FALSE(d.form->FormatBackground->isVisible());
+}
+
 // Through the main window: what OK and Cancel leave in the file, the window and its menu.
 
 QStringList MenuCaptions(const TMainForm& form) {
