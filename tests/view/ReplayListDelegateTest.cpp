@@ -291,12 +291,6 @@ TEST(ReplayListDelegate, SystemColourReferencesTakeThePalette) {
     EXPECT_EQ(ResolveColor(0, palette), QColor(0, 0, 0));
 }
 
-}  // namespace
-}  // namespace tallowin
-
-namespace tallowin {
-namespace {
-
 // Outside the list, paint() takes the whole cell with its grid lines as option.rect.
 TEST(ReplayListDelegate, PaintDrawsACellForOtherCallers) {
     Catalogue catalogue;
