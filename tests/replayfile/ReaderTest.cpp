@@ -87,29 +87,13 @@ TEST(ReadReplay, LongNamesOfTheNamesSectionReplaceTheHeaderOnes) {
 }
 
 TEST(ReadReplay, ChunkAsLongAsItsDataIsRawWhateverItsFirstByte) {
-    // One full chunk of blocks, then an 8-byte block that no compression can shrink, so it is
-    // stored raw; its first byte, 0x78, is the one that starts a zlib stream.
-    ReplaySpec spec = TwoPlayerGame(Generation::Modern121);
-    spec.commands.clear();
-    for (int i = 0; i < 909; ++i) {
-        const Bytes b = Block(5, {CommandBytes(0, 0x13, {0, 1})});  // 9 bytes
-        spec.commands.insert(spec.commands.end(), b.begin(), b.end());
-    }
-    const Bytes last = Block(6, {CommandBytes(0, 0x0F, {6}), CommandBytes(0, 0x0F, {6})});
-    spec.commands.insert(spec.commands.end(), last.begin(), last.end());
-    ASSERT_EQ(spec.commands.size(), kChunkBytes);
-    const Bytes tail = Block(0x378, {CommandBytes(1, 0x57, {1})});
-    ASSERT_EQ(tail.size(), 8u);
-    ASSERT_EQ(tail[0], 0x78);
-    spec.commands.insert(spec.commands.end(), tail.begin(), tail.end());
-
-    const BuiltReplay built = Build(spec);
+    const BuiltReplay built = Build(RawTailGame());
     const std::size_t tailChunk = built.offsets.at("map size") - 12;
     ASSERT_EQ(built.bytes[tailChunk], 8);  // stored length 8: raw
     ASSERT_EQ(built.bytes[tailChunk + 4], 0x78);
     const ReplayFacts facts = ReadReplay(built.bytes, {true, true});
     EXPECT_EQ(facts.CommandCount, 912u);
-    EXPECT_TRUE(facts.Players[1].Left);
+    EXPECT_TRUE(facts.Players[1].Left);  // the leave is in the raw chunk
 }
 
 TEST(ReadReplay, EmptyCommandsSectionIsAbsent) {

@@ -307,4 +307,19 @@ ReplaySpec TwoPlayerGame(Generation layout) {
     return spec;
 }
 
+ReplaySpec RawTailGame() {
+    ReplaySpec spec = TwoPlayerGame(Generation::Modern121);
+    spec.commands.clear();
+    const auto append = [&spec](const Bytes& block) {
+        spec.commands.insert(spec.commands.end(), block.begin(), block.end());
+    };
+    for (int i = 0; i < 909; ++i) append(Block(5, {CommandBytes(0, 0x13, {0, 1})}));  // 9 bytes each
+    append(Block(6, {CommandBytes(0, 0x0F, {6}), CommandBytes(0, 0x0F, {6})}));     // 11 bytes
+    append(Block(0x378, {CommandBytes(1, 0x57, {1})}));                               // 8 bytes
+    if (spec.commands.size() != kChunkBytes + 8 || spec.commands[kChunkBytes] != 0x78) {
+        throw std::logic_error("the raw tail is not where it should be");
+    }
+    return spec;
+}
+
 }  // namespace tallowin::replay::testing

@@ -104,7 +104,12 @@ BuiltReplay Build(const ReplaySpec& spec);
 // A 1152-byte names section with these names in these slots.
 Bytes PlayerNames(const std::vector<std::pair<int, std::string>>& names);
 
-// A small, valid replay of each layout with two human players.
+// A small, valid replay of each layout with two human players; the second leaves.
 ReplaySpec TwoPlayerGame(Generation layout);
+
+// A 1.21 game whose commands fill one chunk and end in an 8-byte chunk that no compression can
+// shrink, so it is stored raw, and whose first byte, 0x78, is the one that starts a zlib stream.
+// That last chunk holds the second player's Leave Game command.
+ReplaySpec RawTailGame();
 
 }  // namespace tallowin::replay::testing
