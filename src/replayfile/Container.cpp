@@ -106,9 +106,9 @@ bool Container::HasPlayerNames() const {
 
 void Container::Require(std::size_t bytes, std::string_view what) const {
     if (bytes <= remaining()) return;
-    throw ReplayError(ReplayError::Kind::Truncated,
-                      Concat(remaining() == 0 ? "the file ends before " : "the file ends inside ",
-                             what));
+    throw ReplayError(
+        ReplayError::Kind::Truncated,
+        Concat(remaining() == 0 ? "the file ends before " : "the file ends inside ", what));
 }
 
 std::uint32_t Container::TakeU32() {
@@ -160,9 +160,13 @@ std::uint32_t Container::WalkChunks(std::uint32_t size, std::string_view what, s
 void Container::ReadSection(std::span<std::uint8_t> out, std::string_view what) {
     const std::uint32_t checksum =
         WalkChunks(static_cast<std::uint32_t>(out.size()), what, out.data());
-    if (SectionChecksum(out) != checksum) {
-        ThrowDamaged(Concat("the checksum of ", what, " does not match"));
-    }
+    const bool matches = SectionChecksum(out) == checksum;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // (A fuzzing build reads on past a wrong checksum, or mutations would never get further.)
+    if (!matches) ThrowDamaged(Concat("the checksum of ", what, " does not match"));
+#else
+    (void)matches;
+#endif
 }
 
 std::vector<std::uint8_t> Container::ReadSection(std::uint32_t size, std::string_view what) {

@@ -112,11 +112,12 @@ GameFacts MapToGameFacts(const ReplayFacts& facts) {
     }
 
     if (facts.Teams.size() > 2) {
-        const bool freeForAll = std::all_of(facts.Teams.begin(), facts.Teams.end(),
-                                            [](const ReplayTeam& t) { return t.Players.size() == 1; });
-        std::string note = freeForAll ? std::to_string(facts.Players.size()) +
-                                            " players in a free-for-all: "
-                                      : std::to_string(facts.Teams.size()) + " teams: ";
+        const bool freeForAll =
+            std::all_of(facts.Teams.begin(), facts.Teams.end(),
+                        [](const ReplayTeam& t) { return t.Players.size() == 1; });
+        std::string note =
+            freeForAll ? std::to_string(facts.Players.size()) + " players in a free-for-all: "
+                       : std::to_string(facts.Teams.size()) + " teams: ";
         note += victorious == 0 && defeated == 1 ? "only the first two fit"
                                                  : "only the winner and the first other fit";
         game.Notes.push_back(note);

@@ -35,7 +35,9 @@ public:
     JsonObject& Number(std::string_view key, std::uint64_t value) {
         return Raw(key, std::to_string(value));
     }
-    JsonObject& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
+    JsonObject& Bool(std::string_view key, bool value) {
+        return Raw(key, value ? "true" : "false");
+    }
     std::string Done() { return text_ + '}'; }
 
 private:
@@ -63,7 +65,9 @@ std::string WinnerJson(const ReplayFacts& facts) {
             break;
     }
     const ReplayTeam& team = facts.Teams.at(*facts.Winner.Team);
-    return winner.String("state", "estimated").Number("team", static_cast<unsigned>(team.Number)).Done();
+    return winner.String("state", "estimated")
+        .Number("team", static_cast<unsigned>(team.Number))
+        .Done();
 }
 
 std::string SlotsJson(const std::array<TTeamPlayer, kTeamSlots>& slots, int used) {
@@ -116,20 +120,34 @@ std::string_view GenerationName(Generation generation) {
 
 std::string GameTypeName(std::uint16_t gameType) {
     switch (gameType) {
-        case kMelee: return "Melee";
-        case kFreeForAll: return "Free For All";
-        case kOneOnOne: return "One on One";
-        case kCaptureTheFlag: return "Capture The Flag";
-        case kGreed: return "Greed";
-        case kSlaughter: return "Slaughter";
-        case kSuddenDeath: return "Sudden Death";
-        case kLadder: return "Ladder";
-        case kUseMapSettings: return "Use Map Settings";
-        case kTeamMelee: return "Team Melee";
-        case kTeamFreeForAll: return "Team Free For All";
-        case kTeamCaptureTheFlag: return "Team Capture The Flag";
-        case kTopVsBottom: return "Top vs Bottom";
-        default: return Numbered("game type", gameType);
+        case kMelee:
+            return "Melee";
+        case kFreeForAll:
+            return "Free For All";
+        case kOneOnOne:
+            return "One on One";
+        case kCaptureTheFlag:
+            return "Capture The Flag";
+        case kGreed:
+            return "Greed";
+        case kSlaughter:
+            return "Slaughter";
+        case kSuddenDeath:
+            return "Sudden Death";
+        case kLadder:
+            return "Ladder";
+        case kUseMapSettings:
+            return "Use Map Settings";
+        case kTeamMelee:
+            return "Team Melee";
+        case kTeamFreeForAll:
+            return "Team Free For All";
+        case kTeamCaptureTheFlag:
+            return "Team Capture The Flag";
+        case kTopVsBottom:
+            return "Top vs Bottom";
+        default:
+            return Numbered("game type", gameType);
     }
 }
 
@@ -213,26 +231,29 @@ std::string FactsToJson(std::string_view fileName, const ReplayFacts& facts) {
         .String("game_type_name", GameTypeName(facts.GameType))
         .Number("sub_type", facts.GameSubType)
         .String("host", facts.Host)
-        .Raw("players", JsonArray(facts.Players, [](const ReplayPlayer& p) {
-                 return JsonObject()
-                     .Number("slot", static_cast<unsigned>(p.Slot))
-                     .String("name", p.Name)
-                     .String("race", RaceName(p.Race))
-                     .Number("team", p.TeamByte)
-                     .Bool("computer", p.Computer)
-                     .Bool("left", p.Left)
-                     .Done();
-             }))
-        .Raw("teams", JsonArray(facts.Teams, [&facts](const ReplayTeam& t) {
-                 return JsonObject()
-                     .Number("number", static_cast<unsigned>(t.Number))
-                     .Raw("slots", JsonArray(t.Players,
-                                             [&facts](std::size_t p) {
-                                                 return std::to_string(facts.Players[p].Slot);
-                                             }))
-                     .Number("left", static_cast<unsigned>(t.Leavers))
-                     .Done();
-             }))
+        .Raw("players", JsonArray(facts.Players,
+                                  [](const ReplayPlayer& p) {
+                                      return JsonObject()
+                                          .Number("slot", static_cast<unsigned>(p.Slot))
+                                          .String("name", p.Name)
+                                          .String("race", RaceName(p.Race))
+                                          .Number("team", p.TeamByte)
+                                          .Bool("computer", p.Computer)
+                                          .Bool("left", p.Left)
+                                          .Done();
+                                  }))
+        .Raw("teams", JsonArray(facts.Teams,
+                                [&facts](const ReplayTeam& t) {
+                                    return JsonObject()
+                                        .Number("number", static_cast<unsigned>(t.Number))
+                                        .Raw("slots", JsonArray(t.Players,
+                                                                [&facts](std::size_t p) {
+                                                                    return std::to_string(
+                                                                        facts.Players[p].Slot);
+                                                                }))
+                                        .Number("left", static_cast<unsigned>(t.Leavers))
+                                        .Done();
+                                }))
         .Raw("winner", WinnerJson(facts));
     if (facts.CommandCount) json.Number("commands", *facts.CommandCount);
     json.Raw("tags", JsonArray(facts.Tags, JsonString)).Raw("entry", EntryJson(facts));
@@ -255,8 +276,8 @@ std::string FactsToTable(std::string_view fileName, const ReplayFacts& facts) {
     row("Started", UtcText(facts.StartTime));
     row("Title", facts.Title);
     row("Map", facts.MapName + " (" + std::to_string(facts.MapWidth) + " x " +
-                   std::to_string(facts.MapHeight) + ", " +
-                   std::to_string(facts.AvailableSlots) + " slots)");
+                   std::to_string(facts.MapHeight) + ", " + std::to_string(facts.AvailableSlots) +
+                   " slots)");
     row("Host", facts.Host);
     text += "  slot  team  race     kind      left  name\n";
     for (const ReplayPlayer& player : facts.Players) text += PlayerLine(player);

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
             if (json) {
                 Write(stdout, FactsToJson(file, facts) + '\n');
             } else {
-                Write(stdout, (first ? "" : "\n") + FactsToTable(file, facts));
+                if (!first) Write(stdout, "\n");
+                Write(stdout, FactsToTable(file, facts));
             }
             first = false;
         } catch (const ReplayError& error) {

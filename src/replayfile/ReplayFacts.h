@@ -31,7 +31,7 @@ enum ReplayGameType : std::uint16_t {
 };
 
 struct ReplayPlayer {
-    int Slot = 0;            // 0..11, the position of its record in the header
+    int Slot = 0;                 // 0..11, the position of its record in the header
     std::int32_t NetworkId = -1;  // the player byte of its commands
     bool Computer = false;
     std::uint8_t Race = 0;      // replay race code
@@ -42,9 +42,9 @@ struct ReplayPlayer {
 
 // Players grouped as the game type groups them, in the order the facts list them.
 struct ReplayTeam {
-    int Number = 0;                   // the team byte, or a running number for one-player teams
+    int Number = 0;                    // the team byte, or a running number for one-player teams
     std::vector<std::size_t> Players;  // indices into ReplayFacts::Players, in slot order
-    int Leavers = 0;                  // players of the team seen leaving the game
+    int Leavers = 0;                   // players of the team seen leaving the game
 };
 
 struct WinnerEstimate {

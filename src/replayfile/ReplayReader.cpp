@@ -21,8 +21,8 @@ ReplayFacts ReadReplay(std::span<const std::uint8_t> file, const ReadOptions& op
 
     std::array<std::uint8_t, kHeaderBytes> header{};
     container.ReadSection(header, "the header");
-    const TextOrigin origin = container.generation() == Generation::Legacy ? TextOrigin::CodePage
-                                                                            : TextOrigin::Utf8;
+    const TextOrigin origin =
+        container.generation() == Generation::Legacy ? TextOrigin::CodePage : TextOrigin::Utf8;
     ParseHeader(header, origin, facts);
 
     const std::uint32_t commandBytes = container.ReadSizeSection("the size of the commands");

@@ -70,14 +70,14 @@ void EstimateWinner(std::span<const std::uint8_t> commands, ReplayFacts& facts) 
     facts.CommandCount = walk.Commands;
 
     if (walk.end == CommandWalk::End::UnknownCommand) {
-        facts.Winner = Unknown("the commands stop being readable at frame " +
-                               std::to_string(walk.Frame) + " (a command of type " +
-                               Hex(walk.Type) + ", whose length is not known)");
+        facts.Winner =
+            Unknown("the commands stop being readable at frame " + std::to_string(walk.Frame) +
+                    " (a command of type " + Hex(walk.Type) + ", whose length is not known)");
         return;
     }
     if (walk.end == CommandWalk::End::Broken) {
-        facts.Winner = Unknown("the commands stop making sense at frame " +
-                               std::to_string(walk.Frame));
+        facts.Winner =
+            Unknown("the commands stop making sense at frame " + std::to_string(walk.Frame));
         return;
     }
     if (facts.Teams.empty()) {
@@ -90,15 +90,15 @@ void EstimateWinner(std::span<const std::uint8_t> commands, ReplayFacts& facts) 
     const auto best = std::max_element(
         facts.Teams.begin(), facts.Teams.end(),
         [&](const ReplayTeam& a, const ReplayTeam& b) { return remaining(a) < remaining(b); });
-    const auto ties = std::count_if(facts.Teams.begin(), facts.Teams.end(), [&](const ReplayTeam& t) {
-        return remaining(t) == remaining(*best);
-    });
+    const auto ties =
+        std::count_if(facts.Teams.begin(), facts.Teams.end(),
+                      [&](const ReplayTeam& t) { return remaining(t) == remaining(*best); });
     if (ties > 1) {
         facts.Winner = Unknown("no single team has the most players left at the end");
         return;
     }
-    facts.Winner = {WinnerEstimate::State::Known,
-                    static_cast<std::size_t>(best - facts.Teams.begin()), {}};
+    facts.Winner = {
+        WinnerEstimate::State::Known, static_cast<std::size_t>(best - facts.Teams.begin()), {}};
 }
 
 }  // namespace tallowin::replay

@@ -14,7 +14,8 @@ bool UsesTeamByte(std::uint16_t gameType);
 
 // The teams of the game: by team byte (ascending) where the game type uses it, otherwise one
 // team per player in slot order.
-std::vector<ReplayTeam> BuildTeams(std::uint16_t gameType, const std::vector<ReplayPlayer>& players);
+std::vector<ReplayTeam> BuildTeams(std::uint16_t gameType,
+                                   const std::vector<ReplayPlayer>& players);
 
 // The usual estimate, a hint and no more: count the players of each team who leave the game
 // (the player who saved the replay never does) and name the single team with the most players

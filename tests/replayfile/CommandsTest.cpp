@@ -15,17 +15,17 @@ TEST(CommandParameterLength, FixedAndVariableLengths) {
         Bytes rest;
         std::optional<std::size_t> length;
     } cases[] = {
-        {0x57, {1}, 1},                            // leave game
-        {0x5C, {}, 81},                            // chat: the length does not need the bytes
-        {0x14, {}, 9},                             // right click
-        {0x60, {}, 11},                            // right click from 1.21
-        {0x09, {3, 1, 0, 2, 0, 3, 0}, 7},          // select three units
-        {0x0B, {0}, 1},                            // deselect nothing
-        {0x63, {2, 1, 0, 0, 0, 2, 0, 0, 0}, 9},    // 1.21 select: 4 bytes per unit
-        {0x09, {}, std::nullopt},                  // no count byte
-        {0x06, {1, 2, 3, 4, 'a', 'b', 0, 9}, 7},   // save game: 4 bytes and a named file
+        {0x57, {1}, 1},                                // leave game
+        {0x5C, {}, 81},                                // chat: the length does not need the bytes
+        {0x14, {}, 9},                                 // right click
+        {0x60, {}, 11},                                // right click from 1.21
+        {0x09, {3, 1, 0, 2, 0, 3, 0}, 7},              // select three units
+        {0x0B, {0}, 1},                                // deselect nothing
+        {0x63, {2, 1, 0, 0, 0, 2, 0, 0, 0}, 9},        // 1.21 select: 4 bytes per unit
+        {0x09, {}, std::nullopt},                      // no count byte
+        {0x06, {1, 2, 3, 4, 'a', 'b', 0, 9}, 7},       // save game: 4 bytes and a named file
         {0x07, {1, 2, 3, 4, 'a', 'b'}, std::nullopt},  // the name never ends
-        {0x99, {}, std::nullopt},                  // a type whose length is not known
+        {0x99, {}, std::nullopt},                      // a type whose length is not known
         {0x00, {}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -73,7 +73,8 @@ TEST(WalkCommands, StopsWhereItCannotFollow) {
         std::uint32_t frame;
     } cases[] = {
         {"empty", {}, CommandWalk::End::Complete, 0, 0},
-        {"unknown type", Join({good, Block(20, {CommandBytes(0, 0x99), CommandBytes(0, 0x57, {1})})}),
+        {"unknown type",
+         Join({good, Block(20, {CommandBytes(0, 0x99), CommandBytes(0, 0x57, {1})})}),
          CommandWalk::End::UnknownCommand, 1, 20},
         {"block past the end", Join({good, blockPastEnd}), CommandWalk::End::Broken, 1, 30},
         {"command past its block", Join({good, Block(40, {CommandBytes(0, 0x14, {1, 2, 3})})}),

@@ -22,10 +22,10 @@ TEST(GameLength, FramesOf42MillisecondsRoundedToSeconds) {
         return std::lround(GameLength(frames) * 86400.0);
     };
     EXPECT_EQ(seconds(0), 0);
-    EXPECT_EQ(seconds(11), 0);      // 462 ms
-    EXPECT_EQ(seconds(12), 1);      // 504 ms
-    EXPECT_EQ(seconds(30979), 1301);  // 21:41
-    EXPECT_EQ(seconds(2'057'130), 86399);  // 86,399.46 s
+    EXPECT_EQ(seconds(11), 0);              // 462 ms
+    EXPECT_EQ(seconds(12), 1);              // 504 ms
+    EXPECT_EQ(seconds(30979), 1301);        // 21:41
+    EXPECT_EQ(seconds(2'057'130), 86399);   // 86,399.46 s
     EXPECT_EQ(seconds(0xFFFFFFFF), 86399);  // held below a day
     EXPECT_DOUBLE_EQ(GameLength(30979), 1301.0 / 86400.0);
 }
@@ -55,7 +55,8 @@ ReplayFacts Game(const std::vector<TeamSpec>& teams, std::optional<std::size_t> 
     if (winner) {
         facts.Winner = {WinnerEstimate::State::Known, winner, {}};
     } else {
-        facts.Winner = {WinnerEstimate::State::Unknown, std::nullopt, "no single team has the most"};
+        facts.Winner = {WinnerEstimate::State::Unknown, std::nullopt,
+                        "no single team has the most"};
     }
     return facts;
 }
@@ -77,39 +78,67 @@ TEST(MapToGameFacts, FillsTheTeamsThatFit) {
         Strings losers;
         Strings notes;
     } cases[] = {
-        {"duel, second player wins", Game({{1, {{"A", Z}}}, {2, {{"B", T}}}}, 1), 0,
-         {"B", "", "", ""}, {"A", "", "", ""}, {}},
+        {"duel, second player wins",
+         Game({{1, {{"A", Z}}}, {2, {{"B", T}}}}, 1),
+         0,
+         {"B", "", "", ""},
+         {"A", "", "", ""},
+         {}},
         {"two on two, winner unknown",
-         Game({{1, {{"A", Z}, {"B", T}}}, {2, {{"C", P}, {"D", Z}}}}, std::nullopt), 1,
-         {"A", "B", "", ""}, {"C", "D", "", ""},
+         Game({{1, {{"A", Z}, {"B", T}}}, {2, {{"C", P}, {"D", Z}}}}, std::nullopt),
+         1,
+         {"A", "B", "", ""},
+         {"C", "D", "", ""},
          {"winner unknown: the first team is shown as Victory", "no single team has the most"}},
         {"free-for-all of three, unknown",
-         Game({{1, {{"A", Z}}}, {2, {{"B", T}}}, {3, {{"C", P}}}}, std::nullopt), 0,
-         {"A", "", "", ""}, {"B", "", "", ""},
+         Game({{1, {{"A", Z}}}, {2, {{"B", T}}}, {3, {{"C", P}}}}, std::nullopt),
+         0,
+         {"A", "", "", ""},
+         {"B", "", "", ""},
          {"winner unknown: the first team is shown as Victory", "no single team has the most",
           "3 players in a free-for-all: only the first two fit", "left out: C"}},
         {"free-for-all of three, third wins",
-         Game({{1, {{"A", Z}}}, {2, {{"B", T}}}, {3, {{"C", P}}}}, 2), 0, {"C", "", "", ""},
+         Game({{1, {{"A", Z}}}, {2, {{"B", T}}}, {3, {{"C", P}}}}, 2),
+         0,
+         {"C", "", "", ""},
          {"A", "", "", ""},
          {"3 players in a free-for-all: only the winner and the first other fit", "left out: B"}},
-        {"uneven teams", Game({{1, {{"A", Z}, {"B", T}}}, {2, {{"C", P}}}}, 0), 1,
-         {"A", "B", "", ""}, {"C", "", "", ""},
+        {"uneven teams",
+         Game({{1, {{"A", Z}, {"B", T}}}, {2, {{"C", P}}}}, 0),
+         1,
+         {"A", "B", "", ""},
+         {"C", "", "", ""},
          {"uneven teams (2 against 1): the smaller team leaves slots empty"}},
         {"three teams of two",
          Game({{1, {{"A", Z}, {"B", Z}}}, {2, {{"C", Z}, {"D", Z}}}, {3, {{"E", Z}, {"F", Z}}}}, 0),
-         1, {"A", "B", "", ""}, {"C", "D", "", ""},
+         1,
+         {"A", "B", "", ""},
+         {"C", "D", "", ""},
          {"3 teams: only the first two fit", "left out: E, F"}},
         {"five on five",
          Game({{1, {{"A", Z}, {"B", Z}, {"C", Z}, {"D", Z}, {"E", Z}}},
                {2, {{"F", T}, {"G", T}, {"H", T}, {"I", T}, {"J", T}}}},
               1),
-         3, {"F", "G", "H", "I"}, {"A", "B", "C", "D"},
+         3,
+         {"F", "G", "H", "I"},
+         {"A", "B", "C", "D"},
          {"a team of more than four players: only the first four fit", "left out: E, J"}},
-        {"one team only", Game({{1, {{"A", Z}, {"B", T}}}}, 0), 1, {"A", "B", "", ""},
-         {"", "", "", ""}, {"only one team: nobody is shown as defeated"}},
-        {"no players", Game({}, std::nullopt), 0, {"", "", "", ""}, {"", "", "", ""},
+        {"one team only",
+         Game({{1, {{"A", Z}, {"B", T}}}}, 0),
+         1,
+         {"A", "B", "", ""},
+         {"", "", "", ""},
+         {"only one team: nobody is shown as defeated"}},
+        {"no players",
+         Game({}, std::nullopt),
+         0,
+         {"", "", "", ""},
+         {"", "", "", ""},
          {"the replay names no players"}},
-        {"random race", Game({{1, {{"A", 6}}}, {2, {{"B", T}}}}, 0), 0, {"A", "", "", ""},
+        {"random race",
+         Game({{1, {{"A", 6}}}, {2, {{"B", T}}}}, 0),
+         0,
+         {"A", "", "", ""},
          {"B", "", "", ""},
          {"the race of A is not recorded as Protoss, Terran or Zerg: shown as Protoss"}},
     };
@@ -126,7 +155,8 @@ TEST(MapToGameFacts, FillsTheTeamsThatFit) {
 
 TEST(MapToGameFacts, RacesBecomeCatalogueCodes) {
     const ReplayFacts facts = Game(
-        {{1, {{"Z", kReplayZerg}, {"T", kReplayTerran}}}, {2, {{"P", kReplayProtoss}, {"R", 6}}}}, 0);
+        {{1, {{"Z", kReplayZerg}, {"T", kReplayTerran}}}, {2, {{"P", kReplayProtoss}, {"R", 6}}}},
+        0);
     const GameFacts game = MapToGameFacts(facts);
     EXPECT_EQ(game.Winners[0].Race, kZerg);
     EXPECT_EQ(game.Winners[1].Race, kTerran);
@@ -146,8 +176,8 @@ TEST(MapToGameFacts, LengthPlatformAndALengthBeyondADay) {
     facts.Frames = 3'000'000;  // 35 hours
     game = MapToGameFacts(facts);
     EXPECT_DOUBLE_EQ(game.Length, 86399.0 / 86400.0);
-    EXPECT_EQ(game.Notes,
-              std::vector<std::string>{"the game lasts a day or more: its length is shown as 23:59:59"});
+    EXPECT_EQ(game.Notes, std::vector<std::string>{
+                              "the game lasts a day or more: its length is shown as 23:59:59"});
 }
 
 TEST(ApplyGameFacts, ChangesOnlyTheGameFacts) {

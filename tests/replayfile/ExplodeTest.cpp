@@ -12,7 +12,9 @@ namespace {
 using testing::Bytes;
 using testing::DclWriter;
 
-std::string AsText(const Bytes& bytes, std::size_t n) { return std::string(bytes.begin(), bytes.begin() + n); }
+std::string AsText(const Bytes& bytes, std::size_t n) {
+    return std::string(bytes.begin(), bytes.begin() + n);
+}
 
 TEST(Explode, DecodesTheKnownVector) {
     const Bytes in = {0x00, 0x04, 0x82, 0x24, 0x25, 0x8f, 0x80, 0x7f};
@@ -26,8 +28,8 @@ TEST(Explode, DecodesTheKnownVector) {
 TEST(Explode, RoundTripsOurImplodeForEveryDictionarySize) {
     Bytes data;
     for (int i = 0; i < 300; ++i) data.push_back(static_cast<std::uint8_t>(i * 7));
-    data.insert(data.end(), 600, 'z');                     // the longest copy, then more
-    data.insert(data.end(), {'a', 'b', 'x', 'a', 'b'});    // a two-byte copy
+    data.insert(data.end(), 600, 'z');                   // the longest copy, then more
+    data.insert(data.end(), {'a', 'b', 'x', 'a', 'b'});  // a two-byte copy
     for (int i = 0; i < 5000; ++i) data.push_back(static_cast<std::uint8_t>((i * i) >> 3));
     data.insert(data.end(), data.begin() + 100, data.begin() + 400);  // a copy from far back
     for (unsigned bits : {4u, 5u, 6u}) {
@@ -81,8 +83,7 @@ TEST(Explode, RefusesBrokenStreams) {
          ExplodeStatus::OutputFull},
         {"copy before any output", stream([](DclWriter& w) { w.Copy(3, 1); }), 16,
          ExplodeStatus::DistanceBeforeStart},
-        {"copy one byte too far back",
-         stream([](DclWriter& w) {
+        {"copy one byte too far back", stream([](DclWriter& w) {
              w.Literal('a');
              w.Literal('b');
              w.Copy(4, 3);

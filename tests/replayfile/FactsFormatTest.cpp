@@ -21,7 +21,7 @@ TEST(AppendJsonString, EscapesAndNeverEmitsInvalidUtf8) {
         {"tab\there\nline", R"("tab\u0009here\u000aline")"},
         {std::string("nul\0in", 6), R"("nul\u0000in")"},
         {"\x7F", R"("\u007f")"},
-        {"\xEC\xA0\x9C" "3", "\"\xEC\xA0\x9C" "3\""},  // valid UTF-8 as it is
+        {"\354\240\2343", "\"\354\240\2343\""},  // valid UTF-8 as it is
         {"\xFF.rep", R"("\ufffd.rep")"},
         {"\xC3", R"("\ufffd")"},                      // cut sequence
         {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},  // a surrogate is not UTF-8
@@ -51,8 +51,8 @@ TEST(FactsToJson, OneLineWithFactsAndEntry) {
         ReadReplay(Build(TwoPlayerGame(Generation::Modern121)).bytes, {true, false});
     const std::string json = FactsToJson("dir/\xFFgame.rep", facts);
     EXPECT_EQ(json.find('\n'), std::string::npos);
-    EXPECT_EQ(json.rfind(R"({"file":"dir/\ufffdgame.rep","format":"1.21+","engine":"Brood War")", 0),
-              0u);
+    EXPECT_EQ(
+        json.rfind(R"({"file":"dir/\ufffdgame.rep","format":"1.21+","engine":"Brood War")", 0), 0u);
     EXPECT_NE(json.find(R"("map":"Lost Temple")"), std::string::npos);
     EXPECT_NE(json.find(R"("players":[{"slot":0,"name":"Alpha","race":"Zerg","team":1,)"
                         R"("computer":false,"left":false},)"),

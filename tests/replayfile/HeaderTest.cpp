@@ -16,12 +16,12 @@ TEST(FieldText, CleansAndDecodesTextFields) {
         TextOrigin origin;
         std::string text;
     } cases[] = {
-        {"colour codes", "\x07" "E\x06" "clipse \x05" "1.3", TextOrigin::Utf8, "Eclipse 1.3"},
+        {"colour codes", "\007E\006clipse \0051.3", TextOrigin::Utf8, "Eclipse 1.3"},
         {"spaces trimmed", "  Lost Temple  ", TextOrigin::CodePage, "Lost Temple"},
         {"stops at NUL", std::string("abc\0garbage", 11), TextOrigin::Utf8, "abc"},
-        {"UTF-8 kept", "\xEC\xA0\x9C" "3", TextOrigin::Utf8, "\xEC\xA0\x9C" "3"},
+        {"UTF-8 kept", "\354\240\2343", TextOrigin::Utf8, "\354\240\2343"},
         {"UTF-8 cut by the field", "ab\xEC\x84", TextOrigin::Utf8, "ab"},
-        {"stray byte in UTF-8", "a\xFF" "b", TextOrigin::Utf8, "a\xEF\xBF\xBD" "b"},
+        {"stray byte in UTF-8", "a\377b", TextOrigin::Utf8, "a\357\277\275b"},
         {"valid UTF-8 in a code-page file", "Caf\xC3\xA9", TextOrigin::CodePage, "Caf\xC3\xA9"},
         {"Korean CP949", "\xC7\xD1\xB1\xDB", TextOrigin::CodePage, "\xED\x95\x9C\xEA\xB8\x80"},
         {"Windows-1252", "h\xF6m h\xF6m", TextOrigin::CodePage, "h\xC3\xB6m h\xC3\xB6m"},
@@ -43,7 +43,7 @@ TEST(ParseHeader, ReadsTheFieldsAndKeepsHumansAndComputers) {
     spec.startTime = 1477230422;
     spec.title = Text("the title is exactly 28 byte");
     spec.host = Text("[z]home");
-    spec.map = Text("\x07" "Eclipse \x05" "1.3");
+    spec.map = Text("\007Eclipse \0051.3");
     spec.width = 128;
     spec.height = 112;
     spec.availableSlots = 8;
@@ -51,12 +51,9 @@ TEST(ParseHeader, ReadsTheFieldsAndKeepsHumansAndComputers) {
     spec.gameType = 15;
     spec.subType = 3;
     spec.slots = {
-        {0, 0, 2, 1, 1, "human"},
-        {1, -1, 1, 2, 2, "computer"},
-        {2, 128, 2, 0, 1, "observer"},
-        {3, 131, 2, 0, 1, "observer too"},
-        {4, 2, 0, 0, 1, "closed slot"},
-        {5, 3, 6, 0, 1, "open slot"},
+        {0, 0, 2, 1, 1, "human"},          {1, -1, 1, 2, 2, "computer"},
+        {2, 128, 2, 0, 1, "observer"},     {3, 131, 2, 0, 1, "observer too"},
+        {4, 2, 0, 0, 1, "closed slot"},    {5, 3, 6, 0, 1, "open slot"},
         {7, 255, 1, 0, 3, "old computer"},
     };
     ReplayFacts facts;

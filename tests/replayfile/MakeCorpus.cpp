@@ -13,7 +13,8 @@ namespace {
 
 void Write(const std::string& dir, const std::string& name, const Bytes& bytes) {
     std::ofstream out(dir + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes Cut(const BuiltReplay& built, const char* part, std::size_t extra) {

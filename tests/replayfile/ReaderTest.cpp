@@ -41,7 +41,8 @@ Bytes WithSize(const BuiltReplay& built, const char* part, std::uint32_t size) {
     PutU32(value, size);
     const Bytes section = Section(value, Coding::Raw);
     Bytes bytes = built.bytes;
-    std::copy(section.begin(), section.end(), bytes.begin() + static_cast<std::ptrdiff_t>(built.offsets.at(part)));
+    std::copy(section.begin(), section.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(built.offsets.at(part)));
     return bytes;
 }
 
@@ -110,11 +111,7 @@ TEST(ReadReplay, RefusesWhatIsNotAReplay) {
     Bytes badIdChecksum = Section(Text("reRS"), Coding::Raw);
     badIdChecksum[0] ^= 1;
     const Bytes cases[] = {
-        {},
-        Text("This is definitely not a replay file!\n"),
-        wrongId,
-        badIdChecksum,
-        Bytes(16, 0),
+        {}, Text("This is definitely not a replay file!\n"), wrongId, badIdChecksum, Bytes(16, 0),
     };
     for (const Bytes& file : cases) {
         const Failure f = ReadFailure(file);
@@ -141,7 +138,8 @@ TEST(ReadReplay, TruncatedFileNamesThePartItEndsIn) {
         {at("tags") + 12, "the file ends inside the tagged section \"LMTS\""},
     };
     for (const Case& c : cases) {
-        const Bytes cut(built.bytes.begin(), built.bytes.begin() + static_cast<std::ptrdiff_t>(c.length));
+        const Bytes cut(built.bytes.begin(),
+                        built.bytes.begin() + static_cast<std::ptrdiff_t>(c.length));
         for (const ReadOptions options : {ReadOptions{false, false}, ReadOptions{true, true}}) {
             const Failure f = ReadFailure(cut, options);
             EXPECT_EQ(f.kind, Kind::Truncated) << c.message;
@@ -183,8 +181,7 @@ TEST(ReadReplay, DamagedSectionsAreRefused) {
          "holds"},
         {"size beyond any replay", WithSize(modern, "map size", 0xFFFFFFF0), Kind::Damaged,
          "the file is damaged: the map data declares more bytes than a replay can hold"},
-        {"size the file cannot hold", WithSize(modern, "map size", kMaxSectionBytes),
-         Kind::Damaged,
+        {"size the file cannot hold", WithSize(modern, "map size", kMaxSectionBytes), Kind::Damaged,
          "the file is damaged: the number of chunks of the map data does not match its size"},
         {"tags offset before the map", patched(modern, "id", 16, 40), Kind::Damaged,
          "the file is damaged: the offset of the tagged sections points outside their place"},
@@ -217,9 +214,12 @@ Bytes LegacyWithCommandChunk(const Bytes& chunk, std::size_t size) {
     PutU32(section, static_cast<std::uint32_t>(chunk.size()));
     section.insert(section.end(), chunk.begin(), chunk.end());
     const Bytes withSize = WithSize(built, "command size", static_cast<std::uint32_t>(size));
-    Bytes file(withSize.begin(), withSize.begin() + static_cast<std::ptrdiff_t>(built.offsets.at("map size")));
+    Bytes file(withSize.begin(),
+               withSize.begin() + static_cast<std::ptrdiff_t>(built.offsets.at("map size")));
     file.insert(file.end(), section.begin(), section.end());
-    file.insert(file.end(), built.bytes.begin() + static_cast<std::ptrdiff_t>(built.offsets.at("map size")), built.bytes.end());
+    file.insert(file.end(),
+                built.bytes.begin() + static_cast<std::ptrdiff_t>(built.offsets.at("map size")),
+                built.bytes.end());
     return file;
 }
 
@@ -241,17 +241,20 @@ TEST(ReadReplay, BrokenImplodedChunksAreRefused) {
              w.Literal('a');
              w.Copy(20, 2);
          }),
-         Kind::Damaged, "the file is damaged: a chunk of the commands copies from before its start"},
+         Kind::Damaged,
+         "the file is damaged: a chunk of the commands copies from before its start"},
         {"short", stream([](DclWriter& w) {
              w.Literal('a');
              w.Copy(10, 1);
          }),
-         Kind::Damaged, "the file is damaged: a chunk of the commands holds fewer bytes than it should"},
+         Kind::Damaged,
+         "the file is damaged: a chunk of the commands holds fewer bytes than it should"},
         {"long", stream([](DclWriter& w) {
              w.Literal('a');
              w.Copy(200, 1);
          }),
-         Kind::Damaged, "the file is damaged: a chunk of the commands holds more bytes than it should"},
+         Kind::Damaged,
+         "the file is damaged: a chunk of the commands holds more bytes than it should"},
         {"ascii mode", ascii, Kind::Unsupported,
          "the commands uses a compression mode this reader does not know"},
     };

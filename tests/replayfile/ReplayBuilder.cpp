@@ -9,11 +9,14 @@ namespace tallowin::replay::testing {
 namespace {
 
 // The code lengths of the two fixed DCL prefix codes, in symbol order.
-std::vector<unsigned> LengthCodeLengths() { return {2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7}; }
+std::vector<unsigned> LengthCodeLengths() {
+    return {2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 7, 7};
+}
 
 std::vector<unsigned> DistanceCodeLengths() {
     std::vector<unsigned> lengths;
-    for (auto [count, length] : {std::pair{1u, 2u}, {2u, 4u}, {4u, 5u}, {15u, 6u}, {26u, 7u}, {16u, 8u}}) {
+    for (auto [count, length] :
+         {std::pair{1u, 2u}, {2u, 4u}, {4u, 5u}, {15u, 6u}, {26u, 7u}, {16u, 8u}}) {
         lengths.insert(lengths.end(), count, length);
     }
     return lengths;
@@ -68,7 +71,8 @@ void PutU16(Bytes& out, std::uint16_t value) {
 }
 
 void PutU32(Bytes& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
@@ -101,7 +105,8 @@ void DclWriter::Literal(std::uint8_t byte) {
 void DclWriter::Copy(unsigned length, unsigned distance) {
     Bits(1, 1);
     unsigned symbol = 0;
-    while (!(length >= kLengthBase[symbol] && length < kLengthBase[symbol] + (1u << kLengthExtra[symbol]))) {
+    while (!(length >= kLengthBase[symbol] &&
+             length < kLengthBase[symbol] + (1u << kLengthExtra[symbol]))) {
         ++symbol;
     }
     Code(LengthCodes()[symbol].code, LengthCodes()[symbol].length);
@@ -170,7 +175,8 @@ Bytes Section(std::span<const std::uint8_t> data, Coding coding) {
         Bytes stored;
         if (coding == Coding::Zlib) stored = ZlibCompress(chunk);
         if (coding == Coding::Dcl) stored = Implode(chunk);
-        if (coding == Coding::Raw || stored.size() >= chunk.size()) stored.assign(chunk.begin(), chunk.end());
+        if (coding == Coding::Raw || stored.size() >= chunk.size())
+            stored.assign(chunk.begin(), chunk.end());
         PutU32(out, static_cast<std::uint32_t>(stored.size()));
         PutBytes(out, stored);
     }
@@ -274,7 +280,8 @@ BuiltReplay Build(const ReplaySpec& spec) {
     mark("tags");
     if (modern) {
         const auto offset = static_cast<std::uint32_t>(out.size());
-        for (int b = 0; b < 4; ++b) out[tagsOffsetAt + b] = static_cast<std::uint8_t>(offset >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            out[tagsOffsetAt + b] = static_cast<std::uint8_t>(offset >> (8 * b));
     }
     for (const auto& [tag, body] : spec.tags) {
         PutBytes(out, Text(tag));
@@ -293,16 +300,18 @@ ReplaySpec TwoPlayerGame(Generation layout) {
     spec.header.slots = {{0, 0, 2, 0, 1, "Alpha"}, {1, 1, 2, 2, 2, "Bravo"}};
     const bool modern = layout == Generation::Modern121;
     const Bytes select = modern ? Bytes{1, 0x10, 0, 0, 0} : Bytes{1, 0x10, 0};
-    spec.commands = Block(10, {CommandBytes(0, modern ? 0x63 : 0x09, select),
-                               CommandBytes(1, 0x1F, {0x40, 0})});
+    spec.commands = Block(
+        10, {CommandBytes(0, modern ? 0x63 : 0x09, select), CommandBytes(1, 0x1F, {0x40, 0})});
     const Bytes leave = Block(900, {CommandBytes(1, 0x57, {1})});
     spec.commands.insert(spec.commands.end(), leave.begin(), leave.end());
     // Enough map bytes for three chunks, repetitive enough to compress.
     spec.map = Text(std::string_view("VER \x02\x00\x00\x00", 8));
-    for (int i = 0; spec.map.size() < 20000; ++i) spec.map.push_back(static_cast<std::uint8_t>(i % 61));
+    for (int i = 0; spec.map.size() < 20000; ++i)
+        spec.map.push_back(static_cast<std::uint8_t>(i % 61));
     if (layout != Generation::Legacy) spec.names = PlayerNames({{0, "Alpha"}, {1, "Bravo"}});
     if (modern) {
-        spec.tags = {{"LMTS", Section(Bytes(28, 7), Coding::Raw)}, {"Xtra", Text("anything at all")}};
+        spec.tags = {{"LMTS", Section(Bytes(28, 7), Coding::Raw)},
+                     {"Xtra", Text("anything at all")}};
     }
     return spec;
 }
@@ -313,9 +322,10 @@ ReplaySpec RawTailGame() {
     const auto append = [&spec](const Bytes& block) {
         spec.commands.insert(spec.commands.end(), block.begin(), block.end());
     };
-    for (int i = 0; i < 909; ++i) append(Block(5, {CommandBytes(0, 0x13, {0, 1})}));  // 9 bytes each
-    append(Block(6, {CommandBytes(0, 0x0F, {6}), CommandBytes(0, 0x0F, {6})}));     // 11 bytes
-    append(Block(0x378, {CommandBytes(1, 0x57, {1})}));                               // 8 bytes
+    for (int i = 0; i < 909; ++i)
+        append(Block(5, {CommandBytes(0, 0x13, {0, 1})}));                       // 9 bytes each
+    append(Block(6, {CommandBytes(0, 0x0F, {6}), CommandBytes(0, 0x0F, {6})}));  // 11 bytes
+    append(Block(0x378, {CommandBytes(1, 0x57, {1})}));                          // 8 bytes
     if (spec.commands.size() != kChunkBytes + 8 || spec.commands[kChunkBytes] != 0x78) {
         throw std::logic_error("the raw tail is not where it should be");
     }

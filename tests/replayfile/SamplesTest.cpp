@@ -25,7 +25,9 @@ protected:
         }
     }
 
-    static std::filesystem::path Path(const char* name) { return std::filesystem::path(kDir) / name; }
+    static std::filesystem::path Path(const char* name) {
+        return std::filesystem::path(kDir) / name;
+    }
 
     static ReplayFacts Read(const char* name, ReadOptions options = {true, true}) {
         return ReadReplayFile(Path(name), options);
@@ -90,7 +92,7 @@ TEST_F(Samples, ModernScrReplay) {
     EXPECT_EQ(f.Title, "u");
     EXPECT_EQ(f.MapWidth, 128);
     EXPECT_EQ(f.MapHeight, 112);
-    EXPECT_EQ(f.MapName, "\xEC\xA0\x9C" "3\xEC\x84\xB8\xEA\xB3\x84(Third World) 1.0");  // 제3세계
+    EXPECT_EQ(f.MapName, "\354\240\2343\354\204\270\352\263\204(Third World) 1.0");  // 제3세계
     EXPECT_EQ(f.GameType, kMelee);
     EXPECT_EQ(f.GameSubType, 1);
     ASSERT_EQ(f.Players.size(), 2u);
@@ -119,7 +121,8 @@ TEST_F(Samples, FilesThatCannotBeRead) {
         ReplayError::Kind kind;
         const char* message;
     } cases[] = {
-        {"no-chk.rep", ReplayError::Kind::Truncated, "the file ends inside the size of the map data"},
+        {"no-chk.rep", ReplayError::Kind::Truncated,
+         "the file ends inside the size of the map data"},
         {"not-a-replay.rep", ReplayError::Kind::NotAReplay, "not a StarCraft replay"},
         {"no-such-file.rep", ReplayError::Kind::CannotOpen, nullptr},
     };
@@ -213,8 +216,8 @@ TEST_F(Samples, EveryValidSampleReadsFastAndFully) {
         EXPECT_EQ(fast.MapName, full.MapName) << name;
         EXPECT_EQ(fast.Format, full.Format) << name;
         // Every command of the samples has a known length.
-        EXPECT_NE(full.Winner.Reason.rfind("the commands stop", 0), 0u) << name << ": "
-                                                                       << full.Winner.Reason;
+        EXPECT_NE(full.Winner.Reason.rfind("the commands stop", 0), 0u)
+            << name << ": " << full.Winner.Reason;
     }
 }
 
