@@ -26,8 +26,13 @@ struct FormatSettings {
 const FormatSettings& CurrentFormatSettings();
 void SetFormatSettings(const FormatSettings& settings);
 
+// Years 1 to 9999 of the Gregorian calendar; false (and `out` untouched) for any other date.
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);
+// 0..23, 0..59, 0..59, 0..999; the result is the whole count of milliseconds divided by the
+// milliseconds of a day, so 0:30:00 is exactly 1/48.
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& out);
+// Both decode through the value rounded to whole milliseconds, so a time never reads as 60
+// seconds. A value outside years 1 to 9999 (or not a number) decodes as all zeros.
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
 
@@ -38,8 +43,7 @@ std::string TimeToStr(TDateTime value, const FormatSettings& fs = CurrentFormatS
 
 // Reads a date: day, month, year joined by the date separator, the year optional; a one- or
 // two-digit year lies within 50 years before and 49 after `currentYear`. False when invalid.
-bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs,
-                  int currentYear);
+bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs, int currentYear);
 bool TryStrToDate(std::string_view text, TDateTime& out,
                   const FormatSettings& fs = CurrentFormatSettings());
 
@@ -48,9 +52,11 @@ bool TryStrToDate(std::string_view text, TDateTime& out,
 bool TryStrToTime(std::string_view text, TDateTime& out,
                   const FormatSettings& fs = CurrentFormatSettings());
 
+// The local calendar year now; the window for two-digit years is placed around it.
 int CurrentYear();
 
-// A file's modification time (seconds since the Unix epoch) as a local date and time.
+// A file's modification time (seconds since the Unix epoch) as a local date and time; 0 when
+// it lies outside years 1 to 9999 or the C library cannot convert it.
 TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds);
 
 }  // namespace tallowin

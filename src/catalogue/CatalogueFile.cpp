@@ -1,0 +1,274 @@
+#include "catalogue/CatalogueFile.h"
+
+#include <array>
+#include <exception>
+#include <optional>
+
+#include "catalogue/EntrySection.h"
+#include "catalogue/IniFile.h"
+#include "catalogue/IniSyntax.h"
+#include "catalogue/IniValue.h"
+#include "catalogue/Text.h"
+
+namespace tallowin {
+namespace {
+
+constexpr std::string_view kColumnPosKey = "ColumnPos";
+constexpr std::string_view kDefaultColumnPos = "0123456789";
+constexpr std::string_view kStartColorKey = "StartColor";
+constexpr std::string_view kEndColorKey = "EndColor";
+
+std::string WidthKey(int column) { return "CW" + std::to_string(column); }
+
+bool IsSpecial(std::string_view section) {
+    return SameText(section, kSettingsSection) || SameText(section, kVersionsSection);
+}
+
+// The first value of each settings key met while the file streams past.
+class SettingsValues final {
+public:
+    void Offer(std::string_view key, std::string_view value) {
+        const int k = Index(key);
+        if (k >= 0 && !values_[static_cast<unsigned>(k)]) values_[static_cast<unsigned>(k)] = value;
+    }
+
+    void ApplyTo(CatalogueSettings& settings) const {
+        ColumnLayout& layout = settings.Columns;
+        const std::string_view pos = Get(kColumnPos).value_or(kDefaultColumnPos);
+        for (int k = 1; k < kColumnCount; ++k) {
+            // A short or damaged text leaves the columns it cannot place where they are.
+            const auto at = static_cast<std::size_t>(k - 1);
+            if (at < pos.size() && pos[at] >= '0' && pos[at] <= '9') {
+                layout.MoveTo(k, pos[at] - '0' + 1);
+            }
+            layout.SetWidth(k, Width(k));
+        }
+        layout.MoveTo(kColFilename, 0);
+        layout.SetWidth(kColFilename, Width(kColFilename));
+        for (const auto& [column, width] : kFixedWidthColumns) layout.SetWidth(column, width);
+        const auto start = Get(kStartColor);
+        const auto end = Get(kEndColor);
+        settings.StartColor = start ? ReadIniColor(*start, kDefaultStartColor) : kDefaultStartColor;
+        settings.EndColor = end ? ReadIniColor(*end, kDefaultEndColor) : kDefaultEndColor;
+    }
+
+private:
+    // CW0 to CW10 by column index, then these.
+    static constexpr int kColumnPos = kColumnCount;
+    static constexpr int kStartColor = kColumnCount + 1;
+    static constexpr int kEndColor = kColumnCount + 2;
+
+    static int Index(std::string_view key) {
+        if (SameText(key, kColumnPosKey)) return kColumnPos;
+        if (SameText(key, kStartColorKey)) return kStartColor;
+        if (SameText(key, kEndColorKey)) return kEndColor;
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (SameText(key, WidthKey(c))) return c;
+        }
+        return -1;
+    }
+
+    std::optional<std::string_view> Get(int k) const {
+        const auto& v = values_[static_cast<unsigned>(k)];
+        if (!v) return std::nullopt;
+        return std::string_view(*v);
+    }
+
+    int Width(int column) const {
+        const auto v = Get(column);
+        return v ? ReadIniInteger(*v, kDefaultColumnWidth) : kDefaultColumnWidth;
+    }
+
+    std::array<std::optional<std::string>, kColumnCount + 3> values_;
+};
+
+// Only the header of a section needs parsing to count entries, and a header starts with '['.
+bool StartsSection(std::string_view line, IniLine& parsed) {
+    for (char c : line) {
+        if (IsIniBlank(c)) continue;
+        if (c != '[') return false;
+        parsed = ParseIniLine(line);
+        return parsed.kind == IniLine::kSection;
+    }
+    return false;
+}
+
+std::size_t CountEntrySections(LineReader& reader) {
+    std::size_t count = 0;
+    std::string_view line;
+    IniLine parsed;
+    while (reader.Next(line)) {
+        if (StartsSection(line, parsed) && !IsSpecial(parsed.name)) ++count;
+    }
+    return count;
+}
+
+// Streams the file into the rows, which were made beforehand so that the rows never have to be
+// moved while they fill. A file that changed between the two passes still loads in full.
+void ReadEntries(LineReader& reader, Catalogue& catalogue, SettingsValues& settings,
+                 const FormatSettings& fs) {
+    EntrySectionReader entry(fs, CurrentYear());
+    enum { kSkip, kSettings, kEntry } in = kSkip;
+    std::size_t next = 0;
+    std::string_view text;
+    while (reader.Next(text)) {
+        const IniLine line = ParseIniLine(text);
+        if (line.kind == IniLine::kSection) {
+            if (in == kEntry) entry.Finish();
+            if (SameText(line.name, kSettingsSection)) {
+                in = kSettings;
+            } else if (SameText(line.name, kVersionsSection)) {
+                in = kSkip;
+            } else {
+                if (next == catalogue.size()) catalogue.Append();
+                entry.Begin(catalogue.Entry(next++));
+                in = kEntry;
+            }
+        } else if (line.kind == IniLine::kKey) {
+            if (in == kEntry) {
+                entry.Key(line.name, line.value);
+            } else if (in == kSettings) {
+                settings.Offer(line.name, line.value);
+            }
+        }
+    }
+    if (in == kEntry) entry.Finish();
+    if (next < catalogue.size()) {
+        std::vector<std::size_t> extra;
+        for (std::size_t i = next; i < catalogue.size(); ++i) extra.push_back(i);
+        catalogue.DeleteRows(std::move(extra));
+    }
+}
+
+void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) {
+    // A column dragged in front of column 0 has no digit of its own; column 0 goes first again
+    // at the next start anyway, so the order is saved as if it already stood there.
+    ColumnLayout layout = settings.Columns;
+    layout.MoveTo(kColFilename, 0);
+    out += '[';
+    out += kSettingsSection;
+    out += "]\r\n";
+    std::string columnPos;
+    for (int c = 0; c < kColumnCount; ++c) {
+        out += WidthKey(c);
+        out += '=';
+        AppendIniInteger(out, layout.Width(c));
+        out += "\r\n";
+        if (c > 0) AppendIniInteger(columnPos, layout.Position(c) - 1);
+    }
+    out += kColumnPosKey;
+    out += '=';
+    out += columnPos;
+    out += "\r\n";
+    out += kStartColorKey;
+    out += '=';
+    AppendIniColor(out, settings.StartColor);
+    out += "\r\n";
+    out += kEndColorKey;
+    out += '=';
+    AppendIniColor(out, settings.EndColor);
+    out += "\r\n";
+}
+
+std::size_t EstimatedSize(const Catalogue& catalogue) {
+    std::size_t size = 512;
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const TReplayEntry& e = catalogue.Entry(i);
+        size += 256 + e.FileName.size() + e.Map.size() + e.Comments.size() +
+                e.Platform.Version.size();
+        for (int s = 0; s < SlotsInUse(e.GameType); ++s) {
+            size += 32 + e.Winners[static_cast<unsigned>(s)].Name.size() +
+                    e.Losers[static_cast<unsigned>(s)].Name.size();
+        }
+    }
+    return size;
+}
+
+}  // namespace
+
+void LoadList(const std::string& fileName, Catalogue& catalogue, CatalogueSettings& settings,
+              const FormatSettings& fs) {
+    LineReader reader(fileName);
+    const std::size_t count = CountEntrySections(reader);
+    reader.Rewind();
+    SettingsValues values;
+    std::exception_ptr failure;
+    catalogue.Rebuild([&](Catalogue& rows) {
+        rows.Clear();
+        rows.AppendMany(count);
+        try {
+            ReadEntries(reader, rows, values, fs);
+        } catch (...) {
+            rows.Clear();
+            failure = std::current_exception();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
+    values.ApplyTo(settings);
+}
+
+void SaveList(const std::string& fileName, const Catalogue& catalogue,
+              const CatalogueSettings& settings, AtomicFileWriter& writer,
+              const FormatSettings& fs) {
+    IniFile existing;
+    try {
+        existing = IniFile::Read(fileName);
+    } catch (const ReadError&) {
+        // Writing now would replace a versions section that could not be read.
+        throw WriteError(fileName);
+    }
+    existing.EraseSectionsExcept(kVersionsSection);
+    std::string out = std::move(existing).TakeText();
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    out.reserve(out.size() + EstimatedSize(catalogue));
+    AppendSettingsSection(out, settings);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        AppendEntrySection(out, std::to_string(i), catalogue.Entry(i), fs);
+    }
+    writer.Replace(fileName, out);
+}
+
+int ReadSavedColumnWidth(const std::string& fileName, int column) {
+    try {
+        const auto value = ReadIniValue(fileName, kSettingsSection, WidthKey(column));
+        return value ? ReadIniInteger(*value, kDefaultColumnWidth) : kDefaultColumnWidth;
+    } catch (const ReadError&) {
+        return kDefaultColumnWidth;
+    }
+}
+
+void WriteColors(const std::string& fileName, TColor startColor, TColor endColor,
+                 AtomicFileWriter& writer) {
+    UpdateIniFile(fileName, writer, [&](IniFile& ini) {
+        ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
+        ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
+    });
+}
+
+std::vector<std::string> ReadVersionNames(const std::string& fileName) {
+    try {
+        return ReadIniKeyNames(fileName, kVersionsSection);
+    } catch (const ReadError&) {
+        return {};
+    }
+}
+
+std::string ReadVersionValue(const std::string& fileName, std::string_view name) {
+    try {
+        return ReadIniValue(fileName, kVersionsSection, name).value_or("|");
+    } catch (const ReadError&) {
+        return "|";
+    }
+}
+
+void WriteVersion(const std::string& fileName, std::string_view name, std::string_view value,
+                  AtomicFileWriter& writer) {
+    UpdateIniFile(fileName, writer,
+                  [&](IniFile& ini) { ini.WriteString(kVersionsSection, name, value); });
+}
+
+void DeleteVersion(const std::string& fileName, std::string_view name, AtomicFileWriter& writer) {
+    UpdateIniFile(fileName, writer, [&](IniFile& ini) { ini.DeleteKey(kVersionsSection, name); });
+}
+
+}  // namespace tallowin

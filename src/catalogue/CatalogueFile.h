@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/ColumnLayout.h"
+#include "catalogue/DateTime.h"
+#include "catalogue/FileIo.h"
+#include "catalogue/ReplayEntry.h"
+
+namespace tallowin {
+
+// Replays.dat: the settings section (column layout, rating colours), the versions section, and
+// one section per catalogue entry named by its row position. The two special names are framed
+// by the byte 0xA9 (the sign (c) in Windows-1252).
+inline constexpr std::string_view kSettingsSection = "\xA9Settings\xA9";
+inline constexpr std::string_view kVersionsSection = "\xA9Versions\xA9";
+
+inline constexpr int kDefaultColumnWidth = 50;
+inline constexpr TColor kDefaultStartColor = 16758832;  // red 48, green 184, blue 255
+inline constexpr TColor kDefaultEndColor = 0;
+// Columns whose saved widths are not used: they always come back at these widths.
+inline constexpr int kFixedWidthColumns[3][2] = {{kColDate, 55}, {kColType, 34}, {kColLength, 48}};
+
+// What the main window keeps of the settings section.
+struct CatalogueSettings {
+    ColumnLayout Columns;
+    TColor StartColor = 0;
+    TColor EndColor = 0;
+};
+
+// Replaces the catalogue with the file's entry sections, in file order, and applies the settings
+// section to `settings`: moves and widths on top of the current column layout, and the colours.
+// A missing file reads as an empty one. Throws ReadError when the file exists but cannot be read;
+// the catalogue is then left empty (or unchanged, when the failure comes before any entry).
+void LoadList(const std::string& fileName, Catalogue& catalogue, CatalogueSettings& settings,
+              const FormatSettings& fs = CurrentFormatSettings());
+
+// Writes the settings and every row as sections "0", "1", ... in catalogue order, after the
+// versions section as the file holds it at this moment; every other section goes. The file is
+// replaced in one atomic step: on failure a WriteError is thrown and the old file is untouched.
+void SaveList(const std::string& fileName, const Catalogue& catalogue,
+              const CatalogueSettings& settings, AtomicFileWriter& writer,
+              const FormatSettings& fs = CurrentFormatSettings());
+
+// The width saved for a column in the settings section; 50 when the file, the section or the key
+// is missing, unreadable or not a number.
+int ReadSavedColumnWidth(const std::string& fileName, int column);
+
+// Writes both rating colours to the settings section at once.
+void WriteColors(const std::string& fileName, TColor startColor, TColor endColor,
+                 AtomicFileWriter& writer);
+
+// The versions section. Reads go to the file each time (another copy of the program may have
+// changed it); a missing or unreadable file has no versions. Each write replaces the file
+// atomically and throws WriteError.
+std::vector<std::string> ReadVersionNames(const std::string& fileName);
+// The stored value of a version, "|" when it is missing.
+std::string ReadVersionValue(const std::string& fileName, std::string_view name);
+void WriteVersion(const std::string& fileName, std::string_view name, std::string_view value,
+                  AtomicFileWriter& writer);
+void DeleteVersion(const std::string& fileName, std::string_view name, AtomicFileWriter& writer);
+
+// Splitting a version's value into its folder and registry file: starcraft/VersionValue.h.
+
+}  // namespace tallowin

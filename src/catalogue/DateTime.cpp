@@ -1,0 +1,370 @@
+#include "catalogue/DateTime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+
+#include "catalogue/Text.h"
+
+namespace tallowin {
+namespace {
+
+namespace chr = std::chrono;
+
+constexpr std::int64_t kMsPerDay = 86'400'000;
+// Day 0 of TDateTime (30 December 1899) lies this many days before the Unix epoch.
+constexpr int kDaysBeforeUnixEpoch = 25'569;
+constexpr std::int64_t kFirstDay = -693'593;  // 1 January 0001
+constexpr std::int64_t kLastDay = 2'958'465;  // 31 December 9999
+
+FormatSettings& ProcessSettings() {
+    static FormatSettings settings;
+    return settings;
+}
+
+struct Parts {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// Rounds to whole milliseconds first, truncates the day toward zero and takes the time of day
+// from the magnitude: -1.25 is 29 December 1899, 6:00. False outside years 1 to 9999.
+bool SplitValue(TDateTime value, std::int64_t& day, std::int64_t& msOfDay) {
+    // Written so that NaN fails too; the margin keeps the conversion below in range.
+    if (!(value > kFirstDay - 1 && value < kLastDay + 1)) return false;
+    const auto total = static_cast<std::int64_t>(std::nearbyint(value * kMsPerDay));
+    day = total / kMsPerDay;
+    msOfDay = (total < 0 ? -total : total) % kMsPerDay;
+    return day >= kFirstDay && day <= kLastDay;
+}
+
+Parts Decode(TDateTime value) {
+    Parts p;
+    std::int64_t day = 0;
+    std::int64_t ms = 0;
+    if (!SplitValue(value, day, ms)) return p;
+    const chr::year_month_day ymd{chr::sys_days{chr::days{day - kDaysBeforeUnixEpoch}}};
+    p.year = static_cast<int>(ymd.year());
+    p.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    p.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    p.hour = static_cast<int>(ms / 3'600'000);
+    p.minute = static_cast<int>(ms / 60'000 % 60);
+    p.second = static_cast<int>(ms / 1'000 % 60);
+    p.millisecond = static_cast<int>(ms % 1'000);
+    return p;
+}
+
+void AppendNumber(std::string& out, int value, int minDigits) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < minDigits; ++i) out += '0';
+    while (n > 0) out += digits[--n];
+}
+
+std::size_t RunLength(std::string_view format, std::size_t at) {
+    const unsigned char c = FoldAscii(static_cast<unsigned char>(format[at]));
+    std::size_t end = at + 1;
+    while (end < format.size() && FoldAscii(static_cast<unsigned char>(format[end])) == c) ++end;
+    return end - at;
+}
+
+bool StartsWithFolded(std::string_view text, std::size_t at, std::string_view upper) {
+    return text.size() - at >= upper.size() && SameText(text.substr(at, upper.size()), upper);
+}
+
+// Letters are tokens whatever their case, as the settings' formats were written for Windows.
+std::string FormatValue(std::string_view format, TDateTime value, const FormatSettings& fs) {
+    const Parts p = Decode(value);
+    bool twelveHour = false;
+    for (std::size_t i = 0; i < format.size() && !twelveHour; ++i)
+        twelveHour = StartsWithFolded(format, i, "AMPM");
+
+    std::string out;
+    for (std::size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        const std::size_t run = RunLength(format, i);
+        const int width = run >= 2 ? 2 : 1;
+        switch (FoldAscii(static_cast<unsigned char>(c))) {
+            case 'Y':
+                if (run <= 2)
+                    AppendNumber(out, p.year % 100, 2);
+                else
+                    AppendNumber(out, p.year, 4);
+                break;
+            case 'M':
+                AppendNumber(out, p.month, width);
+                break;
+            case 'D':
+                AppendNumber(out, p.day, width);
+                break;
+            case 'H': {
+                int hour = p.hour;
+                if (twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
+                AppendNumber(out, hour, width);
+                break;
+            }
+            case 'N':
+                AppendNumber(out, p.minute, width);
+                break;
+            case 'S':
+                AppendNumber(out, p.second, width);
+                break;
+            case 'A':
+                if (StartsWithFolded(format, i, "AMPM")) {
+                    out += p.hour < 12 ? fs.TimeAMString : fs.TimePMString;
+                    i += 4;
+                    continue;
+                }
+                out += c;
+                i += 1;
+                continue;
+            case '/':
+                out += fs.DateSeparator;
+                i += 1;
+                continue;
+            case ':':
+                out += fs.TimeSeparator;
+                i += 1;
+                continue;
+            default:
+                out += c;
+                i += 1;
+                continue;
+        }
+        i += run;
+    }
+    return out;
+}
+
+// Reads what the date and time readers need, without copying: blanks are spaces only.
+class Scanner final {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+
+    void SkipBlanks() {
+        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    }
+
+    // Digits stop being taken once the number reaches 1000, so a longer run fails later.
+    bool Number(int& value, int& digits) {
+        SkipBlanks();
+        const std::size_t start = pos_;
+        int n = 0;
+        while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9' && n < 1000) {
+            n = n * 10 + (text_[pos_] - '0');
+            ++pos_;
+        }
+        if (pos_ == start) return false;
+        value = n;
+        digits = static_cast<int>(pos_ - start);
+        return true;
+    }
+
+    bool Char(char c) {
+        SkipBlanks();
+        if (pos_ >= text_.size() || text_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+
+    bool Symbol(std::string_view symbol) {
+        if (symbol.empty()) return false;
+        SkipBlanks();
+        if (!StartsWithFolded(text_, pos_, symbol)) return false;
+        pos_ += symbol.size();
+        return true;
+    }
+
+    bool AtEnd() {
+        SkipBlanks();
+        return pos_ == text_.size();
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+
+// The first of the letters d, m and y in the short date format decides.
+DateOrder OrderOf(std::string_view format) {
+    for (const char c : format) {
+        switch (FoldAscii(static_cast<unsigned char>(c))) {
+            case 'D':
+                return DateOrder::DayMonthYear;
+            case 'M':
+                return DateOrder::MonthDayYear;
+            case 'Y':
+                return DateOrder::YearMonthDay;
+            default:
+                break;
+        }
+    }
+    return DateOrder::MonthDayYear;
+}
+
+// 0 for AM, 12 for PM, -1 for no marker.
+int ScanMarker(Scanner& in, const FormatSettings& fs) {
+    if (in.Symbol(fs.TimeAMString) || in.Symbol("AM")) return 0;
+    if (in.Symbol(fs.TimePMString) || in.Symbol("PM")) return 12;
+    return -1;
+}
+
+}  // namespace
+
+const FormatSettings& CurrentFormatSettings() { return ProcessSettings(); }
+
+void SetFormatSettings(const FormatSettings& settings) { ProcessSettings() = settings; }
+
+bool TryEncodeDate(int year, int month, int day, TDateTime& out) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(month)},
+                                  chr::day{static_cast<unsigned>(day)}};
+    if (!ymd.ok()) return false;
+    out = static_cast<TDateTime>(chr::sys_days{ymd}.time_since_epoch().count() +
+                                 kDaysBeforeUnixEpoch);
+    return true;
+}
+
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& out) {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+        millisecond < 0 || millisecond > 999)
+        return false;
+    // One division of an exact count: the nearest double to the true fraction of the day.
+    const std::int64_t ms = ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;
+    out = static_cast<double>(ms) / static_cast<double>(kMsPerDay);
+    return true;
+}
+
+void DecodeDate(TDateTime value, int& year, int& month, int& day) {
+    const Parts p = Decode(value);
+    year = p.year;
+    month = p.month;
+    day = p.day;
+}
+
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond) {
+    const Parts p = Decode(value);
+    hour = p.hour;
+    minute = p.minute;
+    second = p.second;
+    millisecond = p.millisecond;
+}
+
+std::string DateToStr(TDateTime value, const FormatSettings& fs) {
+    return FormatValue(fs.ShortDateFormat, value, fs);
+}
+
+std::string TimeToStr(TDateTime value, const FormatSettings& fs) {
+    return FormatValue(fs.LongTimeFormat, value, fs);
+}
+
+bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs,
+                  int currentYear) {
+    Scanner in(text);
+    int n1 = 0, n2 = 0, n3 = 0;
+    int len1 = 0, len2 = 0, len3 = 0;
+    if (!in.Number(n1, len1) || !in.Char(fs.DateSeparator) || !in.Number(n2, len2)) return false;
+    const DateOrder order = OrderOf(fs.ShortDateFormat);
+    int year = currentYear;
+    int month = 0;
+    int day = 0;
+    if (in.Char(fs.DateSeparator)) {
+        if (!in.Number(n3, len3)) return false;
+        int yearDigits = len3;
+        switch (order) {
+            case DateOrder::MonthDayYear:
+                month = n1, day = n2, year = n3;
+                break;
+            case DateOrder::DayMonthYear:
+                day = n1, month = n2, year = n3;
+                break;
+            case DateOrder::YearMonthDay:
+                year = n1, month = n2, day = n3, yearDigits = len1;
+                break;
+        }
+        if (yearDigits <= 2) {
+            const int windowStart = currentYear - 50;
+            year += windowStart / 100 * 100;
+            if (year < windowStart) year += 100;
+        }
+    } else if (order == DateOrder::DayMonthYear) {
+        day = n1, month = n2;
+    } else {
+        month = n1, day = n2;
+    }
+    in.Char(fs.DateSeparator);  // one trailing separator is allowed
+    return in.AtEnd() && TryEncodeDate(year, month, day, out);
+}
+
+bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs) {
+    return TryStrToDate(text, out, fs, CurrentYear());
+}
+
+bool TryStrToTime(std::string_view text, TDateTime& out, const FormatSettings& fs) {
+    Scanner in(text);
+    int baseHour = ScanMarker(in, fs);
+    int hour = 0, minute = 0, second = 0;
+    int digits = 0;
+    if (!in.Number(hour, digits)) return false;
+    if (in.Char(fs.TimeSeparator)) {
+        if (!in.Number(minute, digits)) return false;
+        if (in.Char(fs.TimeSeparator) && !in.Number(second, digits)) return false;
+    }
+    if (baseHour < 0) baseHour = ScanMarker(in, fs);
+    if (baseHour >= 0) {
+        if (hour == 0 || hour > 12) return false;
+        hour = hour % 12 + baseHour;
+    }
+    return in.AtEnd() && TryEncodeTime(hour, minute, second, 0, out);
+}
+
+int CurrentYear() {
+    // Every date of a catalogue load may need the year, so it is kept until the local year
+    // ends, or until the clock is set back before the year began.
+    thread_local std::time_t yearStart = 1;
+    thread_local std::time_t nextYearStart = 0;
+    thread_local int year = 0;
+    const std::time_t now = std::time(nullptr);
+    if (now >= yearStart && now < nextYearStart) return year;
+
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr) {
+        const chr::year_month_day utc{chr::floor<chr::days>(chr::system_clock::now())};
+        return static_cast<int>(utc.year());
+    }
+    year = local->tm_year + 1900;
+    std::tm start{};
+    start.tm_year = local->tm_year;
+    start.tm_mday = 1;
+    start.tm_isdst = -1;
+    std::tm next = start;
+    next.tm_year += 1;
+    yearStart = std::mktime(&start);
+    nextYearStart = std::mktime(&next);
+    return year;
+}
+
+TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds) {
+    // GCC 12 has no std::chrono time zones. std::localtime is the standard library's own way
+    // (unlike POSIX localtime_r); its shared result buffer is safe on the one UI thread.
+    const auto stamp = static_cast<std::time_t>(unixSeconds);
+    const std::tm* local = std::localtime(&stamp);
+    if (local == nullptr || local->tm_year < 1 - 1900 || local->tm_year > 9999 - 1900) return 0;
+    TDateTime date = 0;
+    TDateTime time = 0;
+    // tm_sec is 60 during a leap second, which a time of day cannot hold.
+    if (!TryEncodeDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, date) ||
+        !TryEncodeTime(local->tm_hour, local->tm_min, std::min(local->tm_sec, 59), 0, time))
+        return 0;
+    return date < 0 ? date - time : date + time;
+}
+
+}  // namespace tallowin

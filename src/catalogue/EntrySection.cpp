@@ -1,0 +1,210 @@
+#include "catalogue/EntrySection.h"
+
+#include "catalogue/IniFile.h"
+#include "catalogue/IniSyntax.h"
+#include "catalogue/IniValue.h"
+#include "catalogue/Text.h"
+
+namespace tallowin {
+namespace {
+
+// Keys by their bit in the reader's mask; the slot keys follow as 4 * (slot - 1) + kSlotKeys
+// + {0 winner name, 1 winner race, 2 loser name, 3 loser race}.
+enum Key : int {
+    kFileName,
+    kFileDate,
+    kFileSize,
+    kGameType,
+    kLength,
+    kMap,
+    kPlatForm,
+    kBroodwar,
+    kRating,
+    kComments,
+    kSlotKeys,
+    kNoKey = -1,
+};
+
+constexpr std::string_view kKeyNames[kSlotKeys] = {
+    "FileName", "FileDate", "FileSize", "GameType", "Length",
+    "Map",      "PlatForm", "Broodwar", "Rating",   "Comments",
+};
+
+// In writing order: slot by slot, winner name and race, then loser name and race.
+constexpr std::string_view kSlotKeyNames[4 * kTeamSlots] = {
+    "Win1N", "Win1R", "Los1N", "Los1R", "Win2N", "Win2R", "Los2N", "Los2R",
+    "Win3N", "Win3R", "Los3N", "Los3R", "Win4N", "Win4R", "Los4N", "Los4R",
+};
+
+bool Is(std::string_view key, Key k) { return SameText(key, kKeyNames[k]); }
+
+// Called for every key of a catalogue, so it sorts by length and a letter before comparing.
+int Classify(std::string_view key) {
+    switch (key.size()) {
+        case 3:
+            return Is(key, kMap) ? kMap : kNoKey;
+        case 5: {
+            const char team = static_cast<char>(FoldAscii(static_cast<unsigned char>(key[0])));
+            const char kind = static_cast<char>(FoldAscii(static_cast<unsigned char>(key[4])));
+            const int slot = key[3] - '0';
+            if (slot < 1 || slot > kTeamSlots || (kind != 'N' && kind != 'R')) return kNoKey;
+            int offset = 0;
+            if (team == 'W' && SameText(key.substr(0, 3), "Win")) {
+                offset = 0;
+            } else if (team == 'L' && SameText(key.substr(0, 3), "Los")) {
+                offset = 2;
+            } else {
+                return kNoKey;
+            }
+            return kSlotKeys + 4 * (slot - 1) + offset + (kind == 'R' ? 1 : 0);
+        }
+        case 6:
+            if (Is(key, kLength)) return kLength;
+            return Is(key, kRating) ? kRating : kNoKey;
+        case 8:
+            switch (FoldAscii(static_cast<unsigned char>(key[0]))) {
+                case 'F':
+                    if (Is(key, kFileName)) return kFileName;
+                    if (Is(key, kFileDate)) return kFileDate;
+                    return Is(key, kFileSize) ? kFileSize : kNoKey;
+                case 'G':
+                    return Is(key, kGameType) ? kGameType : kNoKey;
+                case 'P':
+                    return Is(key, kPlatForm) ? kPlatForm : kNoKey;
+                case 'B':
+                    return Is(key, kBroodwar) ? kBroodwar : kNoKey;
+                case 'C':
+                    return Is(key, kComments) ? kComments : kNoKey;
+                default:
+                    return kNoKey;
+            }
+        default:
+            return kNoKey;
+    }
+}
+
+TTeamPlayer& SlotPlayer(TReplayEntry& e, int slotKey) {
+    const int rel = slotKey - kSlotKeys;
+    auto& team = (rel % 4) < 2 ? e.Winners : e.Losers;
+    return team[static_cast<unsigned>(rel / 4)];
+}
+
+void AppendLine(std::string& out, std::string_view key, std::string_view value) {
+    out += key;
+    out += '=';
+    AppendIniLineSafe(out, value);
+    out += "\r\n";
+}
+
+void AppendIntegerLine(std::string& out, std::string_view key, std::int64_t value) {
+    out += key;
+    out += '=';
+    AppendIniInteger(out, value);
+    out += "\r\n";
+}
+
+}  // namespace
+
+EntrySectionReader::EntrySectionReader(const FormatSettings& fs, int currentYear)
+    : fs_(fs), currentYear_(currentYear) {}
+
+void EntrySectionReader::Begin(TReplayEntry& entry) {
+    entry_ = &entry;
+    seen_ = 0;
+}
+
+void EntrySectionReader::Key(std::string_view key, std::string_view value) {
+    const int k = Classify(key);
+    if (k == kNoKey) return;
+    const std::uint32_t bit = std::uint32_t{1} << k;
+    if ((seen_ & bit) != 0) return;
+    seen_ |= bit;
+    TReplayEntry& e = *entry_;
+    switch (k) {
+        case kFileName: e.FileName.assign(value); break;
+        case kFileDate: e.FileDate = ReadIniDate(value, fs_, currentYear_); break;
+        case kFileSize: e.FileSize = ReadIniInteger(value, 0); break;
+        case kGameType: e.GameType = ReadIniInteger(value, 0); break;
+        case kLength: e.Length = ReadIniTime(value, fs_); break;
+        case kMap: e.Map.assign(value); break;
+        case kPlatForm: e.Platform.Version.assign(value); break;
+        case kBroodwar: e.Platform.Broodwar = ReadIniBool(value, true); break;
+        case kRating: e.Rating = ReadIniInteger(value, 0); break;
+        case kComments: e.Comments.assign(value); break;
+        default: {
+            TTeamPlayer& p = SlotPlayer(e, k);
+            if ((k - kSlotKeys) % 2 == 0) {
+                p.Name.assign(value);
+            } else {
+                p.Race = static_cast<std::uint8_t>(ReadIniInteger(value, 0) & 0xFF);
+            }
+        }
+    }
+}
+
+void EntrySectionReader::Finish() {
+    TReplayEntry& e = *entry_;
+    const auto missing = [this](int k) { return (seen_ & (std::uint32_t{1} << k)) == 0; };
+    if (missing(kFileName)) e.FileName.clear();
+    if (missing(kFileDate)) e.FileDate = 0;
+    if (missing(kFileSize)) e.FileSize = 0;
+    if (missing(kGameType)) e.GameType = 0;
+    if (missing(kLength)) e.Length = 0;
+    if (missing(kMap)) e.Map.clear();
+    if (missing(kPlatForm)) e.Platform.Version.assign(kDefaultVersion);
+    if (missing(kBroodwar)) e.Platform.Broodwar = true;
+    if (missing(kRating)) e.Rating = 0;
+    if (missing(kComments)) e.Comments.clear();
+    for (int slot = 1; slot <= kTeamSlots; ++slot) {
+        const int base = kSlotKeys + 4 * (slot - 1);
+        const bool used = SlotInUse(e.GameType, slot);
+        for (int k = base; k < base + 4; ++k) {
+            TTeamPlayer& p = SlotPlayer(e, k);
+            if (used && !missing(k)) continue;
+            if ((k - kSlotKeys) % 2 == 0) {
+                p.Name.clear();
+            } else {
+                p.Race = 0;
+            }
+        }
+    }
+    entry_ = nullptr;
+}
+
+void ReadEntrySection(const IniFile& ini, std::size_t index, TReplayEntry& entry,
+                      const FormatSettings& fs) {
+    EntrySectionReader reader(fs, CurrentYear());
+    reader.Begin(entry);
+    ini.ForEachKey(index, [&](std::string_view key, std::string_view value) {
+        reader.Key(key, value);
+    });
+    reader.Finish();
+}
+
+void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& e,
+                        const FormatSettings& fs) {
+    out += '[';
+    AppendIniLineSafe(out, sectionName);
+    out += "]\r\n";
+    AppendLine(out, kKeyNames[kFileName], e.FileName);
+    AppendLine(out, kKeyNames[kFileDate], DateToStr(e.FileDate, fs));
+    AppendIntegerLine(out, kKeyNames[kFileSize], e.FileSize);
+    AppendIntegerLine(out, kKeyNames[kGameType], e.GameType);
+    AppendLine(out, kKeyNames[kLength], TimeToStr(e.Length, fs));
+    AppendLine(out, kKeyNames[kMap], e.Map);
+    AppendLine(out, kKeyNames[kPlatForm], e.Platform.Version);
+    AppendLine(out, kKeyNames[kBroodwar], e.Platform.Broodwar ? "1" : "0");
+    AppendIntegerLine(out, kKeyNames[kRating], e.Rating);
+    AppendLine(out, kKeyNames[kComments], e.Comments);
+    const int slots = SlotsInUse(e.GameType);
+    for (int i = 0; i < slots; ++i) {
+        const auto slot = static_cast<unsigned>(i);
+        const std::string_view* names = &kSlotKeyNames[4 * slot];
+        AppendLine(out, names[0], e.Winners[slot].Name);
+        AppendIntegerLine(out, names[1], e.Winners[slot].Race);
+        AppendLine(out, names[2], e.Losers[slot].Name);
+        AppendIntegerLine(out, names[3], e.Losers[slot].Race);
+    }
+}
+
+}  // namespace tallowin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallowin {
+
+// A file could not be written; the text is the one the error box shows.
+class WriteError : public std::runtime_error {
+public:
+    explicit WriteError(const std::string& path);
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A file exists but could not be read.
+class ReadError : public std::runtime_error {
+public:
+    explicit ReadError(const std::string& path);
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Replaces a whole file so that a reader sees either the old content or the new one, never a
+// mixture, and the old file survives any failure. Durable replacement needs the operating
+// system (flush to disk, rename), so the platform layer provides it and the core is handed one.
+class AtomicFileWriter {
+public:
+    virtual ~AtomicFileWriter() = default;
+    // Afterwards the file holds exactly `bytes`; on failure throws WriteError for `path` and
+    // leaves the previous file as it was.
+    virtual void Replace(const std::string& path, std::string_view bytes) = 0;
+};
+
+// The whole content of a file, or nothing when it does not exist. Throws ReadError when it
+// exists but cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Reads a file line by line through one reusable buffer, so that a large file never has to be
+// held in memory whole. A line ends at LF; a CR before the LF is left out.
+class LineReader final {
+public:
+    // Nothing to read when the file does not exist; ReadError when it cannot be opened or read.
+    explicit LineReader(const std::string& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool Exists() const { return file_ != nullptr; }
+    // The next line, valid until the next call; false at the end of the file.
+    bool Next(std::string_view& line);
+    // Back to the first line of the same open file, even if the path has been replaced since.
+    void Rewind();
+
+private:
+    bool Fill();
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;  // first unread byte
+    std::size_t end_ = 0;    // end of the bytes read so far
+    bool eof_ = false;
+};
+
+}  // namespace tallowin

@@ -1,0 +1,108 @@
+#include "view/ReplayListModel.h"
+
+#include <array>
+
+namespace tallowin {
+namespace {
+
+constexpr std::array<const char*, kColumnCount> kCaptions = {
+    "Filename", "Date", "Size", "Type", "Victory", "Defeat",
+    "Length",   "Map",  "Platform", "Rating", "Comments"};
+
+constexpr std::array<const char*, kColumnCount> kHints = {
+    "File Name of the replay",
+    "The Date of the game",
+    "The Size of the replay file",
+    "The Type(kind) of the game",
+    "The players in the Victorious team",
+    "The players of the Defeated team",
+    "The Length (time) of the game",
+    "The Map the game was played on",
+    "Platform and version of Starcraft the game was played on",
+    "How good the game is",
+    "Free style comments about the game"};
+
+}  // namespace
+
+ReplayListModel::ReplayListModel(Catalogue& catalogue, QObject* parent)
+    : QAbstractTableModel(parent), catalogue_(catalogue) {
+    catalogue_.AddListener(this);
+}
+
+ReplayListModel::~ReplayListModel() { catalogue_.RemoveListener(this); }
+
+int ReplayListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(catalogue_.size());
+}
+
+int ReplayListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant ReplayListModel::data(const QModelIndex&, int) const {
+    // Cells are drawn by the delegate straight from the entry; the model offers no texts of its
+    // own, so no view ever shows a second rendering of them.
+    return {};
+}
+
+QVariant ReplayListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
+    if (role == Qt::DisplayRole) return ColumnCaption(section);
+    return {};
+}
+
+Qt::ItemFlags ReplayListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QString ReplayListModel::ColumnCaption(int column) {
+    return QString::fromLatin1(kCaptions[static_cast<std::size_t>(column)]);
+}
+
+QString ReplayListModel::ColumnHint(int column) {
+    return QString::fromLatin1(kHints[static_cast<std::size_t>(column)]);
+}
+
+void ReplayListModel::RowsAboutToBeInserted(std::size_t first, std::size_t last) {
+    beginInsertRows({}, static_cast<int>(first), static_cast<int>(last));
+}
+
+void ReplayListModel::RowsInserted() { endInsertRows(); }
+
+void ReplayListModel::RowsAboutToBeRemoved(std::size_t first, std::size_t last) {
+    beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
+}
+
+void ReplayListModel::RowsRemoved() { endRemoveRows(); }
+
+void ReplayListModel::AboutToReorder() { emit layoutAboutToBeChanged(); }
+
+void ReplayListModel::Reordered(const std::vector<std::size_t>& newOrder) {
+    // Selection and the current row are persistent indexes: move them with their rows.
+    std::vector<int> newRowOfOld(newOrder.size());
+    for (std::size_t i = 0; i < newOrder.size(); ++i) newRowOfOld[newOrder[i]] = static_cast<int>(i);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from) {
+        to.append(index.isValid() && static_cast<std::size_t>(index.row()) < newRowOfOld.size()
+                      ? this->index(newRowOfOld[static_cast<std::size_t>(index.row())], index.column())
+                      : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
+void ReplayListModel::AboutToReset() { beginResetModel(); }
+
+void ReplayListModel::Reset() { endResetModel(); }
+
+void ReplayListModel::EntryChanged(std::optional<std::size_t> position) {
+    if (catalogue_.empty()) return;
+    const int first = position ? static_cast<int>(*position) : 0;
+    const int last = position ? first : rowCount() - 1;
+    emit dataChanged(index(first, 0), index(last, kColumnCount - 1));
+}
+
+}  // namespace tallowin

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/Prompter.h"
+
+namespace tallowin::test {
+
+// Answers prompts from queues filled by the test and records every message shown. A prompt
+// with no scripted answer is answered as if the user cancelled it.
+class FakePrompter final : public Prompter {
+public:
+    struct Shown {
+        Icon icon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+    };
+
+    std::vector<Shown> messages;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<std::optional<QString>> files;    // OpenFile, SaveFile and ExistingFolder
+    std::deque<std::optional<QString>> texts;
+    std::deque<std::optional<QColor>> colors;
+    // Drives a dialog of the program's own; returns its result code.
+    std::deque<std::function<int(QDialog&)>> dialogs;
+    struct FileRequest {
+        QString caption, folder, filter, suffix;
+    };
+    std::vector<FileRequest> fileRequests;
+
+    QMessageBox::StandardButton Message(QWidget*, Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override {
+        messages.push_back({icon, title, text, buttons, defaultButton});
+        if (answers.empty()) return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<QString> OpenFile(QWidget*, const QString& caption, const QString& folder,
+                                    const QString& filter) override {
+        return NextFile({caption, folder, filter, {}});
+    }
+    std::optional<QString> SaveFile(QWidget*, const QString& caption, const QString& folder,
+                                    const QString& filter, const QString& suffix) override {
+        return NextFile({caption, folder, filter, suffix});
+    }
+    std::optional<QString> ExistingFolder(QWidget*, const QString& caption,
+                                          const QString& folder) override {
+        return NextFile({caption, folder, {}, {}});
+    }
+    std::optional<QString> Text(QWidget*, const QString&, const QString&, const QString&) override {
+        return Next(texts);
+    }
+    std::optional<QColor> Color(QWidget*, const QColor&) override { return Next(colors); }
+    int Exec(QDialog& dialog) override {
+        if (dialogs.empty()) return QDialog::Rejected;
+        auto drive = std::move(dialogs.front());
+        dialogs.pop_front();
+        const int result = drive(dialog);
+        dialog.setResult(result);
+        return result;
+    }
+
+private:
+    std::optional<QString> NextFile(FileRequest request) {
+        fileRequests.push_back(std::move(request));
+        return Next(files);
+    }
+    template <typename T>
+    static std::optional<T> Next(std::deque<std::optional<T>>& queue) {
+        if (queue.empty()) return std::nullopt;
+        auto value = std::move(queue.front());
+        queue.pop_front();
+        return value;
+    }
+};
+
+}  // namespace tallowin::test
