@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "catalogue/DateTime.h"
+
 namespace tallowin::replay {
 namespace {
 
@@ -55,8 +57,12 @@ std::optional<std::uint8_t> CatalogueRace(std::uint8_t replayRace) {
 }
 
 TDateTime GameLength(std::uint32_t frames) {
-    const std::uint64_t seconds = (std::uint64_t{frames} * kMillisecondsPerFrame + 500) / 1000;
-    return static_cast<double>(std::min(seconds, kSecondsPerDay - 1)) / kSecondsPerDay;
+    const std::uint64_t seconds = std::min(
+        (std::uint64_t{frames} * kMillisecondsPerFrame + 500) / 1000, kSecondsPerDay - 1);
+    TDateTime length = 0;
+    TryEncodeTime(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60), 0, length);
+    return length;
 }
 
 GameFacts MapToGameFacts(const ReplayFacts& facts) {

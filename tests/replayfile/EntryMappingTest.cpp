@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "catalogue/DateTime.h"
 #include "replayfile/Teams.h"
 
 namespace tallowin::replay {
@@ -27,7 +28,9 @@ TEST(GameLength, FramesOf42MillisecondsRoundedToSeconds) {
     EXPECT_EQ(seconds(30979), 1301);        // 21:41
     EXPECT_EQ(seconds(2'057'130), 86399);   // 86,399.46 s
     EXPECT_EQ(seconds(0xFFFFFFFF), 86399);  // held below a day
-    EXPECT_DOUBLE_EQ(GameLength(30979), 1301.0 / 86400.0);
+    TDateTime typed = 0;  // the same length typed into the program
+    ASSERT_TRUE(TryEncodeTime(0, 21, 41, 0, typed));
+    EXPECT_EQ(GameLength(30979), typed);
 }
 
 struct TeamSpec {
