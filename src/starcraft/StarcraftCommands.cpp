@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "catalogue/CatalogueFile.h"
+#include "platform/FileInfo.h"
 #include "starcraft/VersionSwitch.h"
 #include "view/QtText.h"
 
@@ -75,7 +76,8 @@ VersionLocation VersionOfItem(const QAction& item) {
 void SwitchVersion(const StarcraftContext& context, const VersionLocation& version) {
     const std::string folder = WithTrailingSeparator(version.Folder);
     const std::string& target = context.install.Path;
-    if (const QString obstacle = Obstacle(context, IsExistingFile(version.RegistryFile));
+    if (const QString obstacle =
+            Obstacle(context, platform::IsExistingRegularFile(version.RegistryFile));
         !obstacle.isEmpty()) {
         ShowError(context, QStringLiteral("The version cannot be switched: ") + obstacle);
         return;
@@ -89,7 +91,7 @@ void SwitchVersion(const StarcraftContext& context, const VersionLocation& versi
     QStringList problems;
     if (const auto failures = CopyVersionFiles(folder, target); !failures.empty())
         problems << ToQString(CopyFailureText(failures, target));
-    if (IsExistingFile(version.RegistryFile) &&
+    if (platform::IsExistingRegularFile(version.RegistryFile) &&
         !context.launcher->MergeRegistryFile(context.install, version.RegistryFile)) {
         problems << QStringLiteral("The registry file [%1] could not be handed over for merging.")
                         .arg(ToQString(version.RegistryFile));

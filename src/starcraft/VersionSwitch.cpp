@@ -66,9 +66,4 @@ std::string CopyFailureText(const std::vector<CopyFailure>& failures,
     return text;
 }
 
-bool IsExistingFile(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::exists(path, ec) && !fs::is_directory(path, ec);
-}
-
 }  // namespace tallowin

@@ -33,7 +33,4 @@ std::vector<CopyFailure> CopyVersionFiles(const std::string& folder,
 std::string CopyFailureText(const std::vector<CopyFailure>& failures,
                             std::string_view installFolder);
 
-// Whether `path` names an existing file (a folder does not count).
-bool IsExistingFile(const std::string& path);
-
 }  // namespace tallowin

@@ -102,13 +102,5 @@ TEST(VersionSwitch, FailureTextListsTheFilesWithTheirReasonsUpToALimit) {
     EXPECT_TRUE(text.ends_with("\nx: busy\n... and 3 more")) << text;
 }
 
-TEST(VersionSwitch, ExistingFileMeansAFileNotAFolder) {
-    Fixture f;
-    EXPECT_TRUE(IsExistingFile((f.version / "storm.dll").string()));
-    EXPECT_FALSE(IsExistingFile(f.version.string()));
-    EXPECT_FALSE(IsExistingFile((f.version / "none.reg").string()));
-    EXPECT_FALSE(IsExistingFile(""));
-}
-
 }  // namespace
 }  // namespace tallowin
