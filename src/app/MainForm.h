@@ -17,9 +17,13 @@ class QToolButton;
 class QSessionManager;
 
 namespace tallowin {
+namespace platform {
+class GameLauncher;
+}
 
 class FileDropTarget;
 class FileManager;
+class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
@@ -41,6 +45,12 @@ public:
         AtomicFileWriter* fileWriter = nullptr;
         // Shows a replay in the file manager; the desktop's when not set.
         FileManager* fileManager = nullptr;
+        // Starts the game and merges registry files; the system's when not set.
+        platform::GameLauncher* gameLauncher = nullptr;
+        // Opens the links of the about box; the desktop's when not set.
+        LinkOpener* linkOpener = nullptr;
+        // Ends the program after Run Starcraft; QApplication::quit when not set.
+        std::function<void()> quit;
         bool animate = true;
     };
 
@@ -110,6 +120,8 @@ public:
     void AboutBtnClick();
     void CloseBtnClick();
     void BuildSCMenu();
+    // Click handler of every item of VersionsMenu (the item is the sender).
+    void MIClick();
 
     // List events.
     void ReplayListHeaderClick(int column);
