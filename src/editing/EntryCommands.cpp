@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <optional>
 #include <stdexcept>
 
 #include "editing/AddReplayForm.h"

@@ -79,7 +79,7 @@ TEST(AddFolderCommand, FolderDialogStartsAtStarCraftThenWhereItWasLeftAndCancelD
     w.prompter.files.push_back(QString::fromStdString(tree.root));
     w.prompter.answers.push_back(QMessageBox::No);
     w.form->AddDirBtnClick();
-    w.form->AddDirBtnClick();  // adding the same folder twice doubles its rows: not here, cancelled
+    w.form->AddDirBtnClick();  // cancelled: only to see where it starts
 
     ASSERT_EQ(w.prompter.fileRequests.size(), 3u);
     EXPECT_EQ(w.prompter.fileRequests[0].caption, "Browse for Folder");
