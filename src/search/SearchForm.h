@@ -56,26 +56,26 @@ public:
     void MapNameEditChange();
     void ValidateInput();
 
-    QCheckBox* GameTypeCheck;
-    QComboBox* GameTypeCombo;
-    QCheckBox* MapNameCheck;
-    QLineEdit* MapNameEdit;
-    QCheckBox* PlatformCheck;
-    QComboBox* SCPlatFormCombo1;
-    QComboBox* SCPlatFormCombo2;
-    QCheckBox* CommentsCheck;
-    QLineEdit* CommentsEdit;
-    QCheckBox* RatingCheck;
-    QComboBox* RatingCombo1;
-    QComboBox* RatingCombo2;
-    QCheckBox* ReplayLengthCheck;
-    QComboBox* ReplayLengthCombo;
-    QTimeEdit* GameLengthEdit;
-    QCheckBox* PlayerCheck;
-    QLineEdit* PlayerNameEdit;
-    QComboBox* PlayerCombo;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
+    QCheckBox* GameTypeCheck = nullptr;
+    QComboBox* GameTypeCombo = nullptr;
+    QCheckBox* MapNameCheck = nullptr;
+    QLineEdit* MapNameEdit = nullptr;
+    QCheckBox* PlatformCheck = nullptr;
+    QComboBox* SCPlatFormCombo1 = nullptr;
+    QComboBox* SCPlatFormCombo2 = nullptr;
+    QCheckBox* CommentsCheck = nullptr;
+    QLineEdit* CommentsEdit = nullptr;
+    QCheckBox* RatingCheck = nullptr;
+    QComboBox* RatingCombo1 = nullptr;
+    QComboBox* RatingCombo2 = nullptr;
+    QCheckBox* ReplayLengthCheck = nullptr;
+    QComboBox* ReplayLengthCombo = nullptr;
+    QTimeEdit* GameLengthEdit = nullptr;
+    QCheckBox* PlayerCheck = nullptr;
+    QLineEdit* PlayerNameEdit = nullptr;
+    QComboBox* PlayerCombo = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
 
 private:
     void BuildControls();
