@@ -174,8 +174,8 @@ std::size_t EstimatedSize(const Catalogue& catalogue) {
     std::size_t size = 512;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const TReplayEntry& e = catalogue.Entry(i);
-        size += 256 + e.FileName.size() + e.Map.size() + e.Comments.size() +
-                e.Platform.Version.size();
+        size +=
+            256 + e.FileName.size() + e.Map.size() + e.Comments.size() + e.Platform.Version.size();
         for (int s = 0; s < SlotsInUse(e.GameType); ++s) {
             size += 32 + e.Winners[static_cast<unsigned>(s)].Name.size() +
                     e.Losers[static_cast<unsigned>(s)].Name.size();

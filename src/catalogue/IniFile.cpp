@@ -149,7 +149,8 @@ std::size_t IniFile::AppendPoint(const Span& span) const {
     std::size_t pos = span.body;
     while (pos < span.end) {
         const std::size_t next = std::min(LineEndAfter(text_, pos), span.end);
-        if (!TrimIniBlanks(std::string_view(text_).substr(pos, next - pos)).empty()) point = next;
+        const std::size_t stop = ContentEnd(text_, pos, next);
+        if (!TrimIniBlanks(std::string_view(text_).substr(pos, stop - pos)).empty()) point = next;
         pos = next;
     }
     return point;
@@ -162,8 +163,7 @@ void IniFile::InsertLines(std::size_t at, std::string lines) {
     Index();
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string safeKey = IniLineSafe(TrimIniBlanks(key));
     const std::string safeValue = IniLineSafe(value);
     const Span* first = nullptr;
@@ -216,7 +216,8 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
             return false;
         });
     }
-    for (auto d = doomed.rbegin(); d != doomed.rend(); ++d) text_.erase(d->first, d->second - d->first);
+    for (auto d = doomed.rbegin(); d != doomed.rend(); ++d)
+        text_.erase(d->first, d->second - d->first);
     if (!doomed.empty()) Index();
 }
 
