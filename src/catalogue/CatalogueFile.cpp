@@ -271,14 +271,4 @@ void DeleteVersion(const std::string& fileName, std::string_view name, AtomicFil
     UpdateIniFile(fileName, writer, [&](IniFile& ini) { ini.DeleteKey(kVersionsSection, name); });
 }
 
-VersionPaths SplitVersionValue(std::string_view value) {
-    const std::size_t bar = value.find('|');
-    if (bar == std::string_view::npos) return {"", std::string(value)};
-    return {std::string(value.substr(0, bar)), std::string(value.substr(bar + 1))};
-}
-
-std::string JoinVersionValue(const VersionPaths& paths) {
-    return paths.Folder + "|" + paths.RegistryFile;
-}
-
 }  // namespace tallowin

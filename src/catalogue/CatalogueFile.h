@@ -63,15 +63,6 @@ void WriteVersion(const std::string& fileName, std::string_view name, std::strin
                   AtomicFileWriter& writer);
 void DeleteVersion(const std::string& fileName, std::string_view name, AtomicFileWriter& writer);
 
-// A version's value is its folder and its registry file joined by "|".
-struct VersionPaths {
-    std::string Folder;
-    std::string RegistryFile;
-
-    friend bool operator==(const VersionPaths&, const VersionPaths&) = default;
-};
-// Split at the first "|"; without one, the whole value is the registry file.
-VersionPaths SplitVersionValue(std::string_view value);
-std::string JoinVersionValue(const VersionPaths& paths);
+// Splitting a version's value into its folder and registry file: starcraft/VersionValue.h.
 
 }  // namespace tallowin

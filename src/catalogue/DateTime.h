@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,8 @@ bool TryStrToTime(std::string_view text, TDateTime& out,
 // The local calendar year now; the window for two-digit years is placed around it.
 int CurrentYear();
 
-// Local times need the C library's time zone data: see platform/LocalTime.h.
+// A file's modification time (seconds since the Unix epoch) as a local date and time; 0 when
+// it lies outside years 1 to 9999 or the C library cannot convert it.
+TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds);
 
 }  // namespace tallowin

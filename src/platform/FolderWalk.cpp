@@ -1,0 +1,158 @@
+#include "platform/FolderWalk.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "catalogue/Text.h"
+
+namespace tallowin::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
+
+struct SubfolderName {
+    std::string Name;
+    bool Linked = false;
+};
+
+// Without regard to case, then byte by byte, so that "a" and "A" on Linux keep a fixed order.
+bool NameBefore(std::string_view a, std::string_view b) {
+    const int folded = CompareText(a, b);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+std::string WithOneSeparator(std::string folder) {
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == kSeparator)) {
+        folder.pop_back();
+    }
+    return folder + kSeparator;
+}
+
+class Walker final {
+public:
+    Walker(std::string_view pattern, bool subfolders, const FolderVisitor& visit,
+           std::vector<std::string>& found)
+        : pattern_(pattern), subfolders_(subfolders), visit_(visit), found_(found) {}
+
+    // False when the visitor ended the walk.
+    bool Walk(const std::string& folder, const fs::path& real) {
+        if (visit_ && !visit_(folder)) return false;
+        std::vector<std::string> files;
+        std::vector<SubfolderName> subs;
+        Read(folder, files, subs);
+        for (const auto& name : files) found_.push_back(folder + name);
+        if (!subfolders_) return true;
+        chain_.push_back(real);
+        for (const auto& sub : subs) {
+            std::error_code ec;
+            const fs::path subReal =
+                sub.Linked ? fs::canonical(folder + sub.Name, ec) : real / sub.Name;
+            if (ec || std::find(chain_.begin(), chain_.end(), subReal) != chain_.end()) continue;
+            if (!Walk(folder + sub.Name + kSeparator, subReal)) return false;
+        }
+        chain_.pop_back();
+        return true;
+    }
+
+private:
+    void Read(const std::string& folder, std::vector<std::string>& files,
+              std::vector<SubfolderName>& subs) const {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code kindError;
+            std::string name = it->path().filename().string();
+            if (it->is_directory(kindError)) {
+                if (subfolders_) subs.push_back({std::move(name), it->is_symlink(kindError)});
+            } else if (it->is_regular_file(kindError) && MatchesWildcard(name, pattern_)) {
+                files.push_back(std::move(name));
+            }
+        }
+        std::sort(files.begin(), files.end(), NameBefore);
+        std::sort(subs.begin(), subs.end(), [](const SubfolderName& a, const SubfolderName& b) {
+            return NameBefore(a.Name, b.Name);
+        });
+    }
+
+    std::string_view pattern_;
+    bool subfolders_;
+    const FolderVisitor& visit_;
+    std::vector<std::string>& found_;
+    std::vector<fs::path> chain_;  // real paths of the folders being walked, for link loops
+};
+
+}  // namespace
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::size_t starAt = std::string_view::npos;
+    std::size_t starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            starName = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldAscii(static_cast<unsigned char>(pattern[p])) ==
+                                             FoldAscii(static_cast<unsigned char>(name[n])))) {
+            ++p;
+            ++n;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;  // let the last "*" swallow one more byte
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+FolderWalkResult CollectFiles(const std::string& folder, std::string_view mask, bool subfolders,
+                              const FolderVisitor& beforeFolder) {
+    FolderWalkResult result;
+    if (folder.empty()) return result;  // not the root: no folder was chosen
+    const std::string start = WithOneSeparator(folder);
+    std::error_code ec;
+    const fs::path real = fs::canonical(start, ec);
+    if (ec) return result;
+    std::size_t from = 0;
+    while (from <= mask.size()) {
+        const std::size_t to = std::min(mask.find(';', from), mask.size());
+        const std::string_view pattern = mask.substr(from, to - from);
+        from = to + 1;
+        if (pattern.empty()) continue;
+        Walker walker(pattern, subfolders, beforeFolder, result.Files);
+        if (!walker.Walk(start, real)) {
+            result.Cancelled = true;
+            break;
+        }
+    }
+    return result;
+}
+
+std::string FindSubfolder(const std::string& folder, std::string_view name) {
+    std::string best;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        const std::string candidate = it->path().filename().string();
+        if (!SameText(candidate, name) || !it->is_directory(kindError)) continue;
+        if (candidate == name) return it->path().string();
+        if (best.empty() || NameBefore(candidate, fs::path(best).filename().string())) {
+            best = it->path().string();
+        }
+    }
+    return best;
+}
+
+FolderWalkResult CollectMapFiles(const std::string& starcraftFolder,
+                                 const FolderVisitor& beforeFolder) {
+    const std::string maps = FindSubfolder(starcraftFolder, "Maps");
+    if (maps.empty()) return {};
+    return CollectFiles(maps, "*.scm;*.scx", true, beforeFolder);
+}
+
+}  // namespace tallowin::platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tallowin::platform {
+
+struct StarCraftInstall {
+    // The local folder of the game, ending in '/'; empty when StarCraft is not installed.
+    std::string Path;
+    // The Wine prefix whose registry named it, ending in '/'; empty when there is none. Kept
+    // because registry files are merged by running Wine's regedit in that same prefix.
+    std::string WinePrefix;
+};
+
+// Finds the StarCraft install folder the way the platform records it. On Windows that is the
+// registry value "InstallPath" of HKLM\Software\Blizzard Entertainment\Starcraft.
+class InstallLocator {
+public:
+    virtual ~InstallLocator() = default;
+    virtual StarCraftInstall Locate() = 0;
+
+    // This platform's locator: Wine's, in $WINEPREFIX or else ~/.wine.
+    static std::unique_ptr<InstallLocator> FromEnvironment();
+};
+
+// Reads the value from the text registry of a Wine prefix (system.reg) and turns the Windows
+// path into a local one through the prefix's drive links.
+class WineInstallLocator final : public InstallLocator {
+public:
+    explicit WineInstallLocator(std::string prefix);
+    StarCraftInstall Locate() override;
+
+private:
+    std::string prefix_;
+};
+
+// The string value `valueName` of the key `keyPath` (below the file's root, backslashes
+// single) in the text of a Wine registry file, escapes undone, as UTF-8 and cut at the first
+// NUL. Names are compared without regard to a-z case. None when the key or value is missing
+// or the value is no string.
+std::optional<std::string> ReadRegistryString(std::string_view regText, std::string_view keyPath,
+                                              std::string_view valueName);
+
+// The local path of a Windows path "X:\..." in the prefix: through dosdevices/x: (or X:), each
+// existing folder found without regard to case, the rest kept as written; "." and ".." are
+// resolved first and never climb above the drive. Ends in '/'. Empty when the drive has no
+// link or the path names no drive.
+std::string WindowsPathToLocal(const std::string& prefix, std::string_view windowsPath);
+
+}  // namespace tallowin::platform

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include "catalogue/ReplayEntry.h"
+#include "view/CellLayout.h"
+#include "view/PictureSource.h"
+
+namespace tallowin {
+
+// Draws the content of the list's cells from the entry: texts on opaque boxes, the players
+// with their race pictures, the wrapped Map and Comments, the rating bar with inverted digits.
+// Every position and colour comes from CellLayout; this class only applies them.
+class ReplayListDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit ReplayListDelegate(QObject* parent = nullptr);
+
+    void SetPictureSource(PictureSource source) { pictures_ = std::move(source); }
+    const PictureSource& Pictures() const { return pictures_; }
+
+    // The two ends of the rating bar (Windows colour values; a system colour reference takes
+    // the current colour of the palette). Repaint the list after changing them.
+    TColor StartColor() const { return startColor_; }
+    void SetStartColor(TColor color) { startColor_ = color; }
+    TColor EndColor() const { return endColor_; }
+    void SetEndColor(TColor color) { endColor_ = color; }
+
+    // Draws one cell's content, clipped to `cell.clip`. A failure leaves the rest of the cell
+    // undrawn and is remembered for TakeFailure; it returns false then.
+    bool PaintCell(QPainter& painter, const CellRects& cell, const TReplayEntry& entry, int column,
+                   RowState state, const QPalette& palette) const;
+
+    // Whether a cell failed to draw since the last call.
+    bool TakeFailure();
+
+    // For callers other than the list: option.rect is the whole cell with its grid lines,
+    // State_Selected marks a selected row and State_Active a list that has the focus.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    // Every row is 96 pixels high; nothing is measured.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct Ink {
+        QColor text;
+        QColor background;
+    };
+
+    void DrawCell(QPainter& painter, const CellRects& cell, const TReplayEntry& entry, int column,
+                  const Ink& ink, const QPalette& palette) const;
+    void DrawTeam(QPainter& painter, const CellRects& cell, const TReplayEntry& entry, int column,
+                  const Ink& ink) const;
+    void DrawWrapped(QPainter& painter, const CellRects& cell, const std::string& text,
+                     const Ink& ink) const;
+    void DrawRating(QPainter& painter, const CellRects& cell, std::int32_t rating,
+                    const QPalette& palette) const;
+
+    PictureSource pictures_;
+    TColor startColor_ = 0;
+    TColor endColor_ = 0;
+    mutable bool failed_ = false;
+};
+
+// The palette colour standing for a Windows system colour.
+QColor SystemColor(SysColor color, const QPalette& palette);
+
+// A Windows colour value as a colour: RGB, or a system colour reference (high bit set) taken
+// from the palette.
+QColor ResolveColor(TColor color, const QPalette& palette);
+
+}  // namespace tallowin

@@ -1,0 +1,139 @@
+#include "platform/FolderWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TempFolder.h"
+
+namespace tallowin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Wildcard, MatchesLikeAFileSystemMaskWithoutRegardToCase) {
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"a.rep", "*.rep", true},
+        {"A.REP", "*.rep", true},
+        {"a.rep.txt", "*.rep", false},
+        {"rep", "*.rep", false},
+        {".rep", "*.rep", true},
+        {"x.rep", "?.rep", true},
+        {"xy.rep", "?.rep", false},
+        {"aXbXc", "a*b*c", true},
+        {"ac", "a*c", true},
+        {"ab", "a*c", false},
+        {"", "*", true},
+        {"a", "", false},
+        {"Lost.SCX", "*.scx", true},
+        {"ma\xC9.rep", "MA\xE9.rep", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    }
+}
+
+// Paths relative to the temporary folder, for readable expectations.
+std::vector<std::string> Relative(const TempFolder& root, const std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(fs::path(f).lexically_relative(root.Path()).string());
+    return out;
+}
+
+class FolderWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* f : {"b.rep", "A.REP", ".hidden.rep", "notes.txt", "c.rep.txt",
+                              "Sub/s.rep", "alpha/x.rep", "Beta/y.rep", "Beta/deep/z.rep"}) {
+            root_.File(f);
+        }
+        root_.Folder("Folder.rep");
+    }
+    TempFolder root_;
+};
+
+TEST_F(FolderWalk, FilesSortedBeforeSubfoldersDepthFirst) {
+    const FolderWalkResult r = CollectFiles(root_.Path(), "*.rep", true);
+    EXPECT_FALSE(r.Cancelled);
+    EXPECT_EQ(Relative(root_, r.Files),
+              (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep",
+                                        "Beta/y.rep", "Beta/deep/z.rep", "Sub/s.rep"}));
+}
+
+TEST_F(FolderWalk, WithoutSubfoldersOnlyTheFolderItself) {
+    const FolderWalkResult r = CollectFiles(root_.Path() + "//", "*.rep", false);
+    EXPECT_EQ(r.Files,
+              (std::vector<std::string>{root_ / ".hidden.rep", root_ / "A.REP", root_ / "b.rep"}))
+        << "one separator after the start folder";
+}
+
+TEST_F(FolderWalk, SeveralPatternsWalkTheWholeTreeOncePerPattern) {
+    const FolderWalkResult r = CollectFiles(root_.Path(), "*.txt;;S*", true);
+    EXPECT_EQ(Relative(root_, r.Files),
+              (std::vector<std::string>{"c.rep.txt", "notes.txt", "Sub/s.rep"}));
+}
+
+TEST_F(FolderWalk, VisitorSeesEachFolderBeforeItIsReadAndCanStop) {
+    std::vector<std::string> visited;
+    const auto name = [&](const std::string& folder) {
+        return fs::path(folder).parent_path().lexically_relative(root_.Path()).string();
+    };
+    CollectFiles(root_.Path(), "*.rep", true, [&](const std::string& f) {
+        visited.push_back(name(f));
+        return true;
+    });
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{".", "alpha", "Beta", "Beta/deep", "Folder.rep", "Sub"}));
+    const FolderWalkResult stopped = CollectFiles(
+        root_.Path(), "*.rep", true, [&](const std::string& f) { return name(f) != "Beta"; });
+    EXPECT_TRUE(stopped.Cancelled);
+    EXPECT_EQ(Relative(root_, stopped.Files),
+              (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep"}));
+}
+
+TEST_F(FolderWalk, LinkBackToAnAncestorDoesNotLoop) {
+    fs::create_directory_symlink(root_.Path(), root_ / "Sub/loop");
+    fs::create_directory_symlink(root_ / "alpha", root_ / "Beta/toAlpha");
+    const FolderWalkResult r = CollectFiles(root_.Path(), "*.rep", true);
+    EXPECT_EQ(
+        Relative(root_, r.Files),
+        (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep", "Beta/y.rep",
+                                  "Beta/deep/z.rep", "Beta/toAlpha/x.rep", "Sub/s.rep"}));
+}
+
+TEST(FolderWalkMissing, MissingOrEmptyStartGivesNothing) {
+    TempFolder root;
+    EXPECT_TRUE(CollectFiles(root / "nowhere", "*.rep", true).Files.empty());
+    EXPECT_TRUE(CollectFiles("", "*.rep", false).Files.empty());
+    EXPECT_TRUE(CollectMapFiles(root.Path()).Files.empty());
+    EXPECT_TRUE(CollectMapFiles("").Files.empty());
+}
+
+TEST(MapFiles, FoundBelowMapsInAnyCaseScmTreeThenScxTree) {
+    TempFolder sc;
+    for (const char* f : {"MAPS/x.scm", "MAPS/z.scx", "MAPS/Sub/y.SCX", "MAPS/Sub/w.scm",
+                          "MAPS/readme.txt", "top.scm"}) {
+        sc.File(f);
+    }
+    const FolderWalkResult r = CollectMapFiles(sc.Path() + "/");
+    EXPECT_EQ(Relative(sc, r.Files), (std::vector<std::string>{"MAPS/x.scm", "MAPS/Sub/w.scm",
+                                                               "MAPS/z.scx", "MAPS/Sub/y.SCX"}));
+}
+
+TEST(MapFiles, ExactSpellingOfMapsPreferredAndFilesIgnored) {
+    TempFolder sc;
+    sc.File("maps/lower.scm");
+    sc.File("Maps/exact.scm");
+    EXPECT_EQ(FindSubfolder(sc.Path(), "Maps"), sc / "Maps");
+    TempFolder other;
+    other.File("Maps");
+    other.File("maps/lower.scm");
+    EXPECT_EQ(FindSubfolder(other.Path(), "Maps"), other / "maps");
+}
+
+}  // namespace
+}  // namespace tallowin::platform
