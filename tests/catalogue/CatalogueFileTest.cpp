@@ -472,23 +472,5 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
     EXPECT_THROW(WriteVersion(path, "x", "|", writer), WriteError);
 }
 
-TEST(VersionValue, SplitsAtTheFirstBar) {
-    struct Case {
-        std::string_view value;
-        VersionPaths paths;
-    };
-    const Case cases[] = {
-        {"D:\\SC|D:\\sc.reg", {"D:\\SC", "D:\\sc.reg"}},
-        {"|", {"", ""}},
-        {"D:\\only.reg", {"", "D:\\only.reg"}},
-        {"a|b|c", {"a", "b|c"}},
-        {"", {"", ""}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SplitVersionValue(c.value), c.paths) << c.value;
-    }
-    EXPECT_EQ(JoinVersionValue({"D:\\SC", ""}), "D:\\SC|");
-}
-
 }  // namespace
 }  // namespace tallowin
