@@ -184,8 +184,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         InsertLines(AppendPoint(*first), std::move(lines));
         return;
     }
-    lines.insert(0, "[" + IniLineSafe(section) + "]" + std::string(kLineEnd));
-    InsertLines(text_.size(), std::move(lines));
+    std::string header = "[";
+    AppendIniLineSafe(header, section);
+    header += ']';
+    header += kLineEnd;
+    InsertLines(text_.size(), header + lines);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
@@ -221,16 +224,6 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
     if (!doomed.empty()) Index();
 }
 
-void IniFile::EraseSectionsExcept(std::string_view keep) {
-    if (sections_.empty()) return;
-    std::string kept = text_.substr(0, sections_.front().header);
-    for (const Span& s : sections_) {
-        if (Matches(s, keep)) kept.append(text_, s.header, s.end - s.header);
-    }
-    text_ = std::move(kept);
-    Index();
-}
-
 void IniFile::Save(const std::string& path, AtomicFileWriter& writer) const {
     writer.Replace(path, text_);
 }
@@ -240,7 +233,9 @@ void ScanIniSection(const std::string& path, std::string_view section,
     LineReader reader(path);
     bool inSection = false;
     std::string_view text;
-    while (reader.Next(text)) {
+    for (;;) {
+        if (!inSection && !reader.SkipTo('[', IsIniBlank)) return;
+        if (!reader.Next(text)) return;
         const IniLine line = ParseIniLine(text);
         if (line.kind == IniLine::kSection) {
             inSection = SameText(line.name, section);
@@ -270,6 +265,21 @@ std::vector<std::string> ReadIniKeyNames(const std::string& path, std::string_vi
         return false;
     });
     return names;
+}
+
+std::string ReadIniSectionsText(const std::string& path, std::string_view keep) {
+    LineReader reader(path);
+    std::string kept;
+    bool keeping = true;  // the text before the first section
+    std::string_view text;
+    for (;;) {
+        if (!keeping && !reader.SkipTo('[', IsIniBlank)) break;
+        if (!reader.Next(text)) break;
+        const IniLine line = ParseIniLine(text);
+        if (line.kind == IniLine::kSection) keeping = SameText(line.name, keep);
+        if (keeping) kept += reader.RawLine();
+    }
+    return kept;
 }
 
 void UpdateIniFile(const std::string& path, AtomicFileWriter& writer,

@@ -3,14 +3,13 @@
 namespace tallowin {
 
 void AppendIniLineSafe(std::string& out, std::string_view text) {
-    for (;;) {
-        const std::size_t brk = text.find_first_of("\r\n");
-        if (brk == std::string_view::npos) break;
-        out.append(text.substr(0, brk));
-        out += ' ';
-        text.remove_prefix(brk + 1);
+    // Line breaks are rare: two quick searches decide, and only a text that holds one is copied
+    // byte by byte.
+    if (text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
+        out.append(text);
+        return;
     }
-    out.append(text);
+    for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
 }
 
 std::string IniLineSafe(std::string_view text) {

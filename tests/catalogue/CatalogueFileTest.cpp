@@ -102,6 +102,18 @@ TEST_F(CatalogueFile, SavesTheDocumentedLayoutExactly) {
     EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{FinalRep()});
 }
 
+// The sample catalogue was written by SaveList: loading and saving it changes no byte.
+TEST_F(CatalogueFile, ASavedFileComesBackByteForByte) {
+    const std::string sample = TALLOWIN_TEST_DATA_DIR "/../../../resources/sample/Replays.dat";
+    const std::string bytes = ReadBytes(sample);
+    ASSERT_FALSE(bytes.empty());
+    WriteBytes(path, bytes);
+    Load();
+    EXPECT_EQ(catalogue.size(), 40u);
+    Save();
+    EXPECT_TRUE(ReadBytes(path) == bytes);
+}
+
 TEST_F(CatalogueFile, FirstSaveWithoutAFileWritesSettingsOnly) {
     Save();
     const IniFile ini = IniFile::Read(path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "catalogue/IniSyntax.h"
 #include "platform/AtomicFileWriter.h"
 
 namespace tallowin {
@@ -57,6 +58,24 @@ TEST(LineReader, SplitsAtLineFeedsWhateverTheLineEnds) {
         WriteBytes(path, c.bytes);
         EXPECT_EQ(Lines(path), c.lines) << c.bytes.substr(0, 20);
     }
+}
+
+TEST(LineReader, SkipsToLinesThatStartWithAByte) {
+    TempDir dir;
+    const std::string path = dir.File("f");
+    const std::string filler(300 * 1024, 'x');  // pushes later lines past the first buffer
+    WriteBytes(path, "a[b\n [one]\r\nk=[v]\n" + filler + "[\n" + filler + "\n\t\r[two\nlast");
+    LineReader reader(path);
+    std::vector<std::string> found;
+    std::string_view line;
+    while (reader.SkipTo('[', IsIniBlank) && reader.Next(line)) found.emplace_back(line);
+    EXPECT_EQ(found, (std::vector<std::string>{" [one]", "\t\r[two"}));
+    // The reader goes on from where it stopped.
+    LineReader mixed(path);
+    ASSERT_TRUE(mixed.SkipTo('[', IsIniBlank) && mixed.Next(line));
+    ASSERT_TRUE(mixed.Next(line));
+    EXPECT_EQ(line, "k=[v]");
+    EXPECT_EQ(mixed.RawLine(), "k=[v]\n");
 }
 
 TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
@@ -134,6 +153,24 @@ TEST_F(AtomicWriter, FailuresReportTheFullPathAndChangeNothing) {
     EXPECT_THROW(writer.Replace(folder, "x"), WriteError);
     EXPECT_EQ(ReadBytes(folder + "/inside"), "kept");
     EXPECT_EQ(FolderListing(dir.Path()), (std::vector<std::string>{"Replays.dat", "plain-file"}));
+}
+
+TEST_F(AtomicWriter, APieceThatFailsHalfwayLeavesTheOldFile) {
+    const std::string path = dir.File("Replays.dat");
+    WriteBytes(path, "old");
+    EXPECT_THROW(writer.ReplaceWith(path,
+                                    [](ByteSink& sink) {
+                                        sink.Write("half of the ");
+                                        throw std::runtime_error("out of memory");
+                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    writer.ReplaceWith(path, [](ByteSink& sink) {
+        sink.Write("in ");
+        sink.Write("pieces");
+    });
+    EXPECT_EQ(ReadBytes(path), "in pieces");
 }
 
 TEST_F(AtomicWriter, ReadOnlyFolderFailsForAnOrdinaryUser) {

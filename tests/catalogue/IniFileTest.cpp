@@ -106,12 +106,6 @@ TEST(IniFile, LineBreaksInWrittenNamesAndValuesCannotAddLines) {
     EXPECT_EQ(ini.ReadString("T [U]", "k j", ""), "v");
 }
 
-TEST(IniFile, EraseSectionsExceptKeepsTheTextBeforeTheFirstSection) {
-    IniFile ini("preamble\n[0]\nx=1\n[V]\nv=1\n[1]\n[v]\nw=2");
-    ini.EraseSectionsExcept("V");
-    EXPECT_EQ(ini.Text(), "preamble\n[V]\nv=1\n[v]\nw=2");
-}
-
 TEST(IniFileOnDisk, ReadMissingFileIsEmptyAndUpdatesReplaceTheFile) {
     TempDir dir;
     const std::string path = dir.File("x.ini");
@@ -135,6 +129,14 @@ TEST(IniFileOnDisk, StreamingReadsFollowTheSameRules) {
     EXPECT_EQ(ReadIniValue(path, "V", "B"), "2");
     EXPECT_EQ(ReadIniValue(path, "V", "c"), "3");
     EXPECT_FALSE(ReadIniValue(path, "V", "k"));
+}
+
+TEST(IniFileOnDisk, SectionsTextKeepsTheBytesOfTheChosenSectionsAndThePreamble) {
+    TempDir dir;
+    const std::string path = dir.File("x.ini");
+    WriteBytes(path, "pre\r\n\n[0]\nx=1\n [V] \r\nv=1\r\n\r\n[1]\n[v]\nw=2");
+    EXPECT_EQ(ReadIniSectionsText(path, "V"), "pre\r\n\n [V] \r\nv=1\r\n\r\n[v]\nw=2");
+    EXPECT_EQ(ReadIniSectionsText(dir.File("missing"), "V"), "");
 }
 
 }  // namespace
