@@ -477,6 +477,17 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
     EXPECT_EQ(ini.ReadString(kS, "EndColor", ""), "7");
     EXPECT_EQ(ini.ReadString("0", "FileName", ""), "a");
 
+    // A single-key write that fails names the file and changes nothing, whoever runs the test.
+    const std::string blocked = path + "/Replays.dat";
+    const std::string before = ReadBytes(path);
+    try {
+        WriteColors(blocked, 1, 2, writer);
+        FAIL() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + blocked).c_str());
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);  // exists, cannot be read
     EXPECT_EQ(ReadSavedColumnWidth(path, 7), 50);

@@ -52,8 +52,11 @@ TEST(IniFile, WritesReplaceInPlaceAppendToSectionAndAddSectionsAtTheEnd) {
     ini.WriteString("a", "y", "20");   // in place, keeping the stored key's spelling
     ini.WriteString("A", "new", "n");  // after the last line of A, before the blank line
     ini.WriteString("C", "k", "v");    // new section at the end
+    ini.WriteInteger("C", "n", -12);
+    ini.WriteBool("C", "b", true);
     EXPECT_EQ(ini.Text(),
-              "; note\r\n[A]\r\nx=1\r\nY=20\r\nz=3\r\nnew=n\r\n\r\n[B]\r\nq=1\r\n[C]\r\nk=v\r\n");
+              "; note\r\n[A]\r\nx=1\r\nY=20\r\nz=3\r\nnew=n\r\n\r\n[B]\r\nq=1\r\n[C]\r\nk=v\r\n"
+              "n=-12\r\nb=1\r\n");
 }
 
 TEST(IniFile, WritesIntoAFileWithoutFinalLineEnd) {
