@@ -1,0 +1,315 @@
+#include "app/MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QSessionManager>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "app/HintStyle.h"
+#include "catalogue/DateTime.h"
+#include "platform/AtomicFileWriter.h"
+#include "view/ImageList.h"
+#include "view/ReplayListDelegate.h"
+#include "view/ReplayListHeader.h"
+#include "view/ReplayListModel.h"
+#include "view/ReplayListView.h"
+#include "view/Sort.h"
+
+namespace tallowin {
+namespace {
+
+constexpr int kButtonSize = 25;
+constexpr int kSplitButtonWidth = 36;
+constexpr int kRowHeight = 96;
+
+bool IsHeadless() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+    setWindowTitle(QStringLiteral("Tallowin Starcraft Replay Manager"));
+    resize(729, 379);
+    BuildToolBar();
+    BuildList();
+    FormCreate();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    ReplayList->setFocus();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::CommitData);
+}
+
+TMainForm::~TMainForm() {
+    // The list and its model hold on to the catalogue, a member that goes before the children.
+    delete std::exchange(ReplayList, nullptr);
+    delete model_;
+}
+
+QToolButton* TMainForm::AddButton(int image, const QString& hint, void (TMainForm::*handler)()) {
+    auto* button = new QToolButton(ToolBar);
+    button->setIcon(IL().ThemedIcon(image));
+    button->setIconSize(QSize(ImageList::kSize, ImageList::kSize));
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setToolTipDuration(HintStyle::kDurationMs);
+    button->setFocusPolicy(Qt::NoFocus);  // the list is the only control that takes the keyboard
+    connect(button, &QToolButton::clicked, this, handler);
+    ToolBar->addWidget(button);
+    return button;
+}
+
+void TMainForm::BuildToolBar() {
+    ToolBar = addToolBar(QStringLiteral("ToolBar"));
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->toggleViewAction()->setVisible(false);
+    ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    AddReplayBtn = AddButton(ImageList::kImgAdd, "Add (Ctrl+N)", &TMainForm::AddReplayBtnClick);
+    AddDirBtn = AddButton(ImageList::kImgAddFolder, "Add whole directory of replays",
+                          &TMainForm::AddDirBtnClick);
+    PropertiesBtn = AddButton(ImageList::kImgProperties, "Properties (Enter)",
+                              &TMainForm::PropertiesBtnClick);
+    ExploreBtn = AddButton(ImageList::kImgExplore, "Explore folder with this replay (Ctrl+E)",
+                           &TMainForm::ExploreBtnClick);
+    ToolBar->addSeparator();
+    ImportBtn = AddButton(ImageList::kImgImport, "Import entries", &TMainForm::ImportBtnClick);
+    ExportBtn = AddButton(ImageList::kImgExport, "Export entries", &TMainForm::ExportBtnClick);
+    ToolBar->addSeparator();
+    DeleteBtn = AddButton(ImageList::kImgDelete, "Delete (Del)", &TMainForm::DeleteBtnClick);
+    DeleteFileBtn = AddButton(ImageList::kImgDeleteFile, "Delete File", &TMainForm::DeleteFileBtnClick);
+    CleanDeadBtn = AddButton(ImageList::kImgClean, "Clean dead and duplicate files",
+                             &TMainForm::CleanDeadBtnClick);
+    ToolBar->addSeparator();
+    FindBtn = AddButton(ImageList::kImgFind, "Find (Ctrl+F)", &TMainForm::FindBtnClick);
+    FindNextBtn = AddButton(ImageList::kImgFindNext, "Find Next (F3)", &TMainForm::FindNextBtnClick);
+    ToolBar->addSeparator();
+    SettingsBtn = AddButton(ImageList::kImgSettings, "Settings", &TMainForm::SettingsBtnClick);
+    SCBtn = AddButton(ImageList::kImgRunGame, "Run Starcraft", &TMainForm::SCBtnClick);
+    SCBtn->setFixedWidth(kSplitButtonWidth);
+    VersionsMenu = new QMenu(SCBtn);
+    VersionsMenu->setToolTipsVisible(true);
+    SCBtn->setMenu(VersionsMenu);
+    SCBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    AboutBtn = AddButton(ImageList::kImgAbout, "About this software... (F1)", &TMainForm::AboutBtnClick);
+    CloseBtn = AddButton(ImageList::kImgClose, "Close", &TMainForm::CloseBtnClick);
+
+    for (QToolButton* button : {PropertiesBtn, ExploreBtn, ExportBtn, DeleteBtn, DeleteFileBtn})
+        button->setEnabled(false);
+}
+
+void TMainForm::BuildList() {
+    model_ = new ReplayListModel(catalogue_, this);
+    ReplayList = new ReplayListView(this);
+    Header = new ReplayListHeader(ReplayList);
+    ReplayList->setHeader(Header);
+    ReplayList->setModel(model_);
+    Header->ApplyLayout(ColumnLayout{});
+    Header->SetSavedWidthSource([this](int column) { return SavedColumnWidth(column); });
+    connect(Header, &QHeaderView::sectionClicked, this, &TMainForm::ReplayListHeaderClick);
+    connect(ReplayList, &ReplayListView::painted, this, &TMainForm::ReplayListAfterPaint);
+    ReplayList->SetPaintFailureHandler([this](const QString& text) {
+        prompter().Message(this, Prompter::Icon::None, QApplication::applicationName(), text,
+                           QMessageBox::Ok, QMessageBox::Ok);
+    });
+    ReplayList->installEventFilter(this);
+    ReplayList->viewport()->installEventFilter(this);
+    setCentralWidget(ReplayList);
+}
+
+void TMainForm::FormCreate() {
+    try {
+        SortDirection = false;
+        FormatSettings formats = CurrentFormatSettings();
+        formats.ShortDateFormat = "dd/MM/yy";
+        formats.LongDateFormat = "dddd dd MMMM yyyy";
+        SetFormatSettings(formats);
+
+        const std::string path = CatalogueFilePath();
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            ListFileName = path;
+            LoadList();
+        }
+
+        const platform::StarCraftInstall install = services_.locateStarCraft
+                                                        ? services_.locateStarCraft()
+                                                        : platform::StarCraftInstall{};
+        SCPath = install.Path;
+        WinePrefix = install.WinePrefix;
+
+        BuildSCMenu();
+        SetSearchDefaults(SearchRec);
+        FDFolder = SCPath;
+    } catch (const std::exception& error) {
+        // The window still appears, with the steps before the error done.
+        ShowError(error);
+    }
+}
+
+std::string TMainForm::CatalogueFilePath() const {
+    return services_.catalogueFolder + kCatalogueFileName;
+}
+
+void TMainForm::LoadList() {
+    tallowin::LoadList(ListFileName, catalogue_, Settings);
+    Header->ApplyLayout(Settings.Columns);
+    ReplayList->Delegate().SetStartColor(Settings.StartColor);
+    ReplayList->Delegate().SetEndColor(Settings.EndColor);
+}
+
+void TMainForm::SaveList() {
+    Settings.Columns = Header->CurrentLayout();
+    tallowin::SaveList(ListFileName, catalogue_, Settings, fileWriter());
+}
+
+AtomicFileWriter& TMainForm::fileWriter() {
+    return services_.fileWriter ? *services_.fileWriter : platform::SystemFileWriter();
+}
+
+int TMainForm::SavedColumnWidth(int column) const {
+    return ReadSavedColumnWidth(CatalogueFilePath(), column);
+}
+
+bool TMainForm::FormCloseQuery() {
+    ListFileName = CatalogueFilePath();
+    try {
+        SaveList();
+        return true;
+    } catch (const std::exception& error) {
+        ShowError(error);
+        return false;
+    }
+}
+
+void TMainForm::ShowError(const std::exception& error) {
+    ShowErrorBox(prompter(), this, QString::fromStdString(error.what()));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::CommitData(QSessionManager& manager) {
+    ListFileName = CatalogueFilePath();
+    try {
+        SaveList();
+    } catch (const std::exception& error) {
+        if (manager.allowsInteraction()) {
+            ShowError(error);
+            manager.release();
+        }
+        manager.cancel();
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (!services_.animate || IsHeadless()) return;
+    auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(180);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TMainForm::CloseBtnClick() {
+    if (close()) QApplication::quit();
+}
+
+std::vector<std::size_t> TMainForm::SelectedRows() const {
+    std::vector<std::size_t> rows;
+    for (const QModelIndex& index : ReplayList->selectionModel()->selectedRows())
+        rows.push_back(static_cast<std::size_t>(index.row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TMainForm::ReplayListAfterPaint() {
+    const std::size_t n = static_cast<std::size_t>(ReplayList->selectionModel()->selectedRows().size());
+    DeleteBtn->setEnabled(n >= 1);
+    DeleteFileBtn->setEnabled(n >= 1);
+    PropertiesBtn->setEnabled(n >= 1);
+    ExportBtn->setEnabled(n >= 1);
+    ExploreBtn->setEnabled(n == 1);
+}
+
+void TMainForm::ReplayListHeaderClick(int column) {
+    const auto order = SortOrder(catalogue_, column,
+                                 SortDirection ? tallowin::SortDirection::Descending
+                                               : tallowin::SortDirection::Ascending);
+    catalogue_.Reorder(order);
+    SortDirection = !SortDirection;
+    ReplayList->viewport()->update();
+}
+
+bool TMainForm::ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!PropertiesBtn->isEnabled()) return false;
+            PropertiesBtnClick();
+            return true;
+        case Qt::Key_Delete: DeleteBtnClick(); return true;
+        case Qt::Key_A:
+            if (!ctrl) return false;
+            ReplayList->selectAll();
+            return true;
+        case Qt::Key_E:
+            if (!ctrl || !ExploreBtn->isEnabled()) return false;
+            ExploreBtnClick();
+            return true;
+        case Qt::Key_F:
+            if (!ctrl) return false;
+            FindBtnClick();
+            return true;
+        case Qt::Key_N:
+            if (!ctrl) return false;
+            AddReplayBtnClick();
+            return true;
+        case Qt::Key_F1: AboutBtnClick(); return true;
+        case Qt::Key_F3: FindNextBtnClick(); return true;
+        default: return false;
+    }
+}
+
+void TMainForm::ReplayListDblClick() { PropertiesBtnClick(); }
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (!ReplayList) return QMainWindow::eventFilter(watched, event);
+    if (watched == ReplayList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+A is the list's own select-all; the other keys stay with the list afterwards.
+        if (ReplayListKeyDown(key->key(), key->modifiers()) && key->key() == Qt::Key_A) return true;
+        return false;
+    }
+    if (watched == ReplayList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        ReplayListDblClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace tallowin

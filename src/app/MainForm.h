@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueFile.h"
+#include "platform/Prompter.h"
+#include "platform/WineRegistry.h"
+#include "search/SearchRec.h"
+
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QSessionManager;
+
+namespace tallowin {
+
+class ReplayListHeader;
+class ReplayListModel;
+class ReplayListView;
+
+// The one main window: the catalogue list under a toolbar of commands. Each command handler
+// keeps its name here and forwards to the command code of its subsystem.
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // What the window takes from its surroundings, so that tests can run it in a folder of
+    // their own with scripted prompts.
+    struct Services {
+        Prompter* prompter = nullptr;
+        // Folder where Replays.dat is read and written, ending in a separator.
+        std::string catalogueFolder;
+        std::function<platform::StarCraftInstall()> locateStarCraft;
+        // Replaces files atomically; the system's when not set.
+        AtomicFileWriter* fileWriter = nullptr;
+        bool animate = true;
+    };
+
+    static constexpr const char* kCatalogueFileName = "Replays.dat";
+
+    explicit TMainForm(Services services, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Fields that the commands share.
+    std::string SCPath;
+    std::string WinePrefix;
+    bool SortDirection = false;
+    TReplaySearchRec SearchRec;
+    std::optional<RowId> LastFound;
+    CatalogueSettings Settings;  // column layout, StartColor, EndColor
+    std::string ListFileName;
+    std::string FDFolder;  // where the folder dialog of bulk adding opens
+
+    Catalogue& catalogue() { return catalogue_; }
+    ReplayListView* ReplayList = nullptr;
+    ReplayListHeader* Header = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QToolButton* AddReplayBtn = nullptr;
+    QToolButton* AddDirBtn = nullptr;
+    QToolButton* PropertiesBtn = nullptr;
+    QToolButton* ExploreBtn = nullptr;
+    QToolButton* ImportBtn = nullptr;
+    QToolButton* ExportBtn = nullptr;
+    QToolButton* DeleteBtn = nullptr;
+    QToolButton* DeleteFileBtn = nullptr;
+    QToolButton* CleanDeadBtn = nullptr;
+    QToolButton* FindBtn = nullptr;
+    QToolButton* FindNextBtn = nullptr;
+    QToolButton* SettingsBtn = nullptr;
+    QToolButton* SCBtn = nullptr;
+    QToolButton* AboutBtn = nullptr;
+    QToolButton* CloseBtn = nullptr;
+    QMenu* VersionsMenu = nullptr;
+
+    Prompter& prompter() { return *services_.prompter; }
+    AtomicFileWriter& fileWriter();
+    // Path of Replays.dat where the window saves it (also before the first save).
+    std::string CatalogueFilePath() const;
+
+    void LoadList();
+    void SaveList();
+    // Saves as closing does; false (after showing the error) when the save failed.
+    bool FormCloseQuery();
+    void ShowError(const std::exception& error);
+
+    // Toolbar commands.
+    void AddReplayBtnClick();
+    void AddDirBtnClick();
+    void PropertiesBtnClick();
+    void ExploreBtnClick();
+    void ImportBtnClick();
+    void ExportBtnClick();
+    void DeleteBtnClick();
+    void DeleteFileBtnClick();
+    void CleanDeadBtnClick();
+    void FindBtnClick();
+    void FindNextBtnClick();
+    void SettingsBtnClick();
+    void SCBtnClick();
+    void AboutBtnClick();
+    void CloseBtnClick();
+    void BuildSCMenu();
+
+    // List events.
+    void ReplayListHeaderClick(int column);
+    void ReplayListAfterPaint();
+    void ReplayListDblClick();
+    // True when the key ran a command (the list still gets the key afterwards).
+    bool ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // Rows of the current selection, in catalogue order.
+    std::vector<std::size_t> SelectedRows() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildToolBar();
+    void BuildList();
+    QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
+    void CommitData(QSessionManager& manager);
+    int SavedColumnWidth(int column) const;
+
+    Services services_;
+    Catalogue catalogue_;
+    ReplayListModel* model_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+}  // namespace tallowin
