@@ -2,10 +2,23 @@
 
 namespace tallowin {
 
+namespace {
+
+bool HoldsLineBreak(std::string_view text) {
+    // Most values are short: a plain loop beats two calls of memchr there.
+    if (text.size() < 64) {
+        for (char c : text) {
+            if (c == '\r' || c == '\n') return true;
+        }
+        return false;
+    }
+    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+}
+
+}  // namespace
+
 void AppendIniLineSafe(std::string& out, std::string_view text) {
-    // Line breaks are rare: two quick searches decide, and only a text that holds one is copied
-    // byte by byte.
-    if (text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos) {
+    if (!HoldsLineBreak(text)) {
         out.append(text);
         return;
     }
