@@ -1,18 +1,33 @@
 #include "catalogue/IniSyntax.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tallowin {
 
 namespace {
 
 bool HoldsLineBreak(std::string_view text) {
-    // Most values are short: a plain loop beats two calls of memchr there.
-    if (text.size() < 64) {
-        for (char c : text) {
-            if (c == '\r' || c == '\n') return true;
-        }
-        return false;
+    // Called for every value written. Long texts go to memchr; short ones are tested eight bytes
+    // at a time, cheaper than calling it: a byte equal to b leaves a zero byte in
+    // v ^ (b in every byte), and (x - 0x01..) & ~x & 0x80.. is not 0 exactly when x has one.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+    if (text.size() >= 64) {
+        return text.find('\n') != std::string_view::npos ||
+               text.find('\r') != std::string_view::npos;
     }
-    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, text.data() + i, 8);
+        if (hasZeroByte(v ^ (kOnes * '\n')) || hasZeroByte(v ^ (kOnes * '\r'))) return true;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') return true;
+    }
+    return false;
 }
 
 }  // namespace

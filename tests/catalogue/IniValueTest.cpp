@@ -50,6 +50,19 @@ TEST(IniSyntax, ClassifiesLines) {
 TEST(IniSyntax, LineBreaksInWrittenTextBecomeBlanks) {
     EXPECT_EQ(IniLineSafe("a\r\nb\nc\rd"), "a  b c d");
     EXPECT_EQ(IniLineSafe("plain \xA9 text"), "plain \xA9 text");
+    // Bytes that differ from CR or LF only in their high bit, or by one, are kept.
+    const std::string lookalikes =
+        "\x8A\x8D\x0B\x0C\x09\x0E\xFF\x00 \x8A\x8D\x0B\x0C\x09\x0E\xFF\x00";
+    EXPECT_EQ(IniLineSafe(lookalikes), lookalikes);
+    for (std::size_t at = 0; at < 20; ++at) {
+        for (char brk : {'\r', '\n'}) {
+            std::string text(20, 'x');
+            text[at] = brk;
+            std::string expected(20, 'x');
+            expected[at] = ' ';
+            EXPECT_EQ(IniLineSafe(text), expected) << at;
+        }
+    }
 }
 
 TEST(IniValue, ReadsIntegers) {
