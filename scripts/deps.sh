@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build needs, only those that are missing.
 set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
-libgtest-dev libbenchmark-dev libinih-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth"
+libgtest-dev libbenchmark-dev libinih-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth
+hyperfine"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -17,7 +17,11 @@ class QToolButton;
 class QSessionManager;
 
 namespace tallowin {
+namespace platform {
+class GameLauncher;
+}
 
+class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
@@ -37,6 +41,12 @@ public:
         std::function<platform::StarCraftInstall()> locateStarCraft;
         // Replaces files atomically; the system's when not set.
         AtomicFileWriter* fileWriter = nullptr;
+        // Starts the game and merges registry files; the system's when not set.
+        platform::GameLauncher* gameLauncher = nullptr;
+        // Opens the links of the about box; the desktop's when not set.
+        LinkOpener* linkOpener = nullptr;
+        // Ends the program after Run Starcraft; QApplication::quit when not set.
+        std::function<void()> quit;
         bool animate = true;
     };
 
@@ -104,6 +114,8 @@ public:
     void AboutBtnClick();
     void CloseBtnClick();
     void BuildSCMenu();
+    // Click handler of every item of VersionsMenu (the item is the sender).
+    void MIClick();
 
     // List events.
     void ReplayListHeaderClick(int column);

@@ -1,11 +1,70 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include "about/AboutForm.h"
+#include "about/LinkOpener.h"
 #include "app/MainForm.h"
+#include "platform/GameLauncher.h"
+#include "starcraft/StarcraftCommands.h"
+#include "starcraft/StarcraftSettingsForm.h"
+#include "view/ReplayListDelegate.h"
+#include "view/ReplayListView.h"
 
 namespace tallowin {
+namespace {
+
+// Before the first save ListFileName is empty; the versions then live where that save will
+// write, which keeps the versions section as it finds it.
+std::string VersionsFile(const TMainForm& form) {
+    return form.ListFileName.empty() ? form.CatalogueFilePath() : form.ListFileName;
+}
+
+platform::GameLauncher& LauncherOr(platform::GameLauncher* given) {
+    return given ? *given : platform::SystemGameLauncher();
+}
+
+}  // namespace
 
 // StarCraft versions, running the game, settings and the about box.
-void TMainForm::SettingsBtnClick() {}
-void TMainForm::SCBtnClick() {}
-void TMainForm::BuildSCMenu() {}
-void TMainForm::AboutBtnClick() {}
+
+void TMainForm::SettingsBtnClick() {
+    const auto colors =
+        RunSettingsDialog({VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor},
+                          prompter(), fileWriter(), this);
+    if (!colors) return;
+    Settings.StartColor = colors->Start;
+    Settings.EndColor = colors->End;
+    ReplayList->Delegate().SetStartColor(colors->Start);
+    ReplayList->Delegate().SetEndColor(colors->End);
+    BuildSCMenu();
+    ReplayList->viewport()->update();
+}
+
+void TMainForm::BuildSCMenu() {
+    for (QAction* item : FillVersionsMenu(*VersionsMenu, VersionsFile(*this)))
+        connect(item, &QAction::triggered, this, &TMainForm::MIClick);
+}
+
+void TMainForm::MIClick() {
+    const auto* item = qobject_cast<QAction*>(sender());
+    if (!item) return;
+    SwitchVersion({this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}},
+                  VersionOfItem(*item));
+}
+
+void TMainForm::SCBtnClick() {
+    RunHooks hooks;
+    hooks.save = [this] { return FormCloseQuery(); };
+    hooks.quit = services_.quit ? services_.quit : [] { QApplication::quit(); };
+    hooks.animate = services_.animate;
+    RunStarcraft({this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}},
+                 hooks);
+}
+
+void TMainForm::AboutBtnClick() {
+    TAboutForm form(services_.linkOpener ? *services_.linkOpener : SystemLinkOpener(), this);
+    prompter().Exec(form);
+}
 
 }  // namespace tallowin

@@ -9,6 +9,7 @@
 #include "catalogue/ColumnLayout.h"
 #include "platform/Prompter.h"
 #include "view/CellLayout.h"
+#include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListModel.h"
 
@@ -33,6 +34,7 @@ ReplayListView::ReplayListView(QWidget* parent)
     setHeaderHidden(false);
     header()->setFixedHeight(kHeaderHeight);
     header()->setStretchLastSection(false);
+    SetPictureSource([](int index) { return IL().Pixmap(index, kPictureSize); });
     failureHandler_ = [this](const QString& text) {
         QtPrompter().Message(this, Prompter::Icon::None, QApplication::applicationName(), text,
                              QMessageBox::Ok, QMessageBox::Ok);

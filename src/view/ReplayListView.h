@@ -23,7 +23,8 @@ public:
 
     ReplayListDelegate& Delegate() const { return *delegate_; }
 
-    // Pictures for the Platform column and, through the delegate, the race pictures.
+    // Pictures for the Platform column and, through the delegate, the race pictures; the
+    // shared image list unless replaced.
     void SetPictureSource(PictureSource source);
 
     // Told, after the paint, that a cell could not be drawn ("Error Painting Node"); called once

@@ -1,0 +1,124 @@
+#include "starcraft/StarcraftCommands.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QWidget>
+
+#include "catalogue/CatalogueFile.h"
+#include "platform/FileInfo.h"
+#include "starcraft/VersionSwitch.h"
+#include "view/QtText.h"
+
+namespace tallowin {
+namespace {
+
+constexpr int kHideAnimationMs = 250;
+
+bool HasScreen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void ShowError(const StarcraftContext& context, const QString& text) {
+    ShowErrorBox(*context.prompter, context.window, text);
+}
+
+// The reason why nothing can be done, or empty: no installation, or no way to start programs
+// in it. The merge needs the launcher only when there is a registry file to merge.
+QString Obstacle(const StarcraftContext& context, bool needsLauncher) {
+    if (context.install.Path.empty()) return QStringLiteral("no StarCraft installation was found");
+    return needsLauncher ? context.launcher->Unavailable() : QString();
+}
+
+void StartGameAndQuit(const StarcraftContext& context, const RunHooks& hooks) {
+    QWidget* window = context.window;
+    window->hide();
+    if (context.launcher->StartGame(context.install)) {
+        hooks.quit();
+        return;
+    }
+    window->setWindowOpacity(1.0);
+    window->setEnabled(true);
+    window->show();
+    ShowError(context, QStringLiteral("StarCraft could not be started from [%1]")
+                           .arg(ToQString(context.install.Path)));
+}
+
+}  // namespace
+
+QList<QAction*> FillVersionsMenu(QMenu& menu, const std::string& catalogueFile) {
+    menu.clear();
+    QList<QAction*> items;
+    for (const std::string& name : ReadVersionNames(catalogueFile)) {
+        const VersionLocation version = SplitVersionValue(ReadVersionValue(catalogueFile, name));
+        QString caption = QStringLiteral("Switch To \"%1\"").arg(ToQString(name));
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));  // an "&" is no mnemonic here
+        auto* item = new QAction(caption, &menu);
+        item->setToolTip(ToQString(version.Folder) + QLatin1Char('\n') +
+                         ToQString(version.RegistryFile));
+        // The bytes themselves, so a path no decoding shows faithfully still names its file.
+        item->setData(QVariantList{QByteArray::fromStdString(version.Folder),
+                                   QByteArray::fromStdString(version.RegistryFile)});
+        menu.addAction(item);
+        items.append(item);
+    }
+    return items;
+}
+
+VersionLocation VersionOfItem(const QAction& item) {
+    const QVariantList parts = item.data().toList();
+    if (parts.size() != 2) return {};
+    return {parts[0].toByteArray().toStdString(), parts[1].toByteArray().toStdString()};
+}
+
+void SwitchVersion(const StarcraftContext& context, const VersionLocation& version) {
+    const std::string folder = WithTrailingSeparator(version.Folder);
+    const std::string& target = context.install.Path;
+    if (const QString obstacle =
+            Obstacle(context, platform::IsExistingRegularFile(version.RegistryFile));
+        !obstacle.isEmpty()) {
+        ShowError(context, QStringLiteral("The version cannot be switched: ") + obstacle);
+        return;
+    }
+    const auto answer = context.prompter->Message(
+        context.window, Prompter::Icon::Warning, QStringLiteral("Warning"),
+        ToQString(SwitchConfirmationText(folder, version.RegistryFile, target)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes) return;
+
+    QStringList problems;
+    if (const auto failures = CopyVersionFiles(folder, target); !failures.empty())
+        problems << ToQString(CopyFailureText(failures, target));
+    if (platform::IsExistingRegularFile(version.RegistryFile) &&
+        !context.launcher->MergeRegistryFile(context.install, version.RegistryFile)) {
+        problems << QStringLiteral("The registry file [%1] could not be handed over for merging.")
+                        .arg(ToQString(version.RegistryFile));
+    }
+    if (!problems.isEmpty()) ShowError(context, problems.join(QStringLiteral("\n\n")));
+}
+
+void RunStarcraft(const StarcraftContext& context, const RunHooks& hooks) {
+    if (const QString obstacle = Obstacle(context, true); !obstacle.isEmpty()) {
+        ShowError(context, QStringLiteral("StarCraft cannot be started: ") + obstacle);
+        return;
+    }
+    if (!hooks.save()) return;
+    if (!hooks.animate || !HasScreen()) {
+        StartGameAndQuit(context, hooks);
+        return;
+    }
+    // The catalogue is saved: nothing may change it while the window fades.
+    context.window->setEnabled(false);
+    auto* fade = new QPropertyAnimation(context.window, "windowOpacity", context.window);
+    fade->setDuration(kHideAnimationMs);
+    fade->setStartValue(context.window->windowOpacity());
+    fade->setEndValue(0.0);
+    fade->setEasingCurve(QEasingCurve::InCubic);
+    QObject::connect(fade, &QPropertyAnimation::finished, context.window,
+                     [context, hooks] { StartGameAndQuit(context, hooks); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace tallowin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+#include <string>
+
+#include "platform/GameLauncher.h"
+#include "platform/Prompter.h"
+#include "platform/WineRegistry.h"
+#include "starcraft/VersionValue.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tallowin {
+
+// Replaces the items of the versions menu with one per version of the catalogue file, in file
+// order: "Switch To "name"", with the folder and the registry file as tooltip. Returns the new
+// items for the caller to connect.
+QList<QAction*> FillVersionsMenu(QMenu& menu, const std::string& catalogueFile);
+
+// The folder and registry file an item of the versions menu stands for, as the file held them
+// when the menu was built.
+VersionLocation VersionOfItem(const QAction& item);
+
+// What switching versions and running the game work with.
+struct StarcraftContext {
+    QWidget* window = nullptr;  // owner of the message boxes; hidden by RunStarcraft
+    Prompter* prompter = nullptr;
+    platform::GameLauncher* launcher = nullptr;
+    platform::StarCraftInstall install;  // Path is the install folder, ending in a separator
+};
+
+// After the user confirms: copies the version's files over the install folder and has its
+// registry file merged. A missing folder or registry file is skipped without a word; files
+// that could not be copied are listed in one message afterwards.
+void SwitchVersion(const StarcraftContext& context, const VersionLocation& version);
+
+struct RunHooks {
+    // Saves the catalogue as closing the window does; false (the error shown) when it failed.
+    std::function<bool()> save;
+    // Ends the program.
+    std::function<void()> quit;
+    // Fade the window out before hiding it (never on a platform without a screen).
+    bool animate = true;
+};
+
+// Saves the catalogue, hides the window, starts the game and ends the program. Nothing of this
+// happens when there is no game to start or the save failed.
+void RunStarcraft(const StarcraftContext& context, const RunHooks& hooks);
+
+}  // namespace tallowin

@@ -1,0 +1,387 @@
+#include "starcraft/StarcraftSettingsForm.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "catalogue/CatalogueFile.h"
+#include "platform/AtomicFileWriter.h"
+#include "starcraft/ColorGrid.h"
+#include "starcraft/StarcraftWindow.h"
+#include "view/ReplayListDelegate.h"
+#include "view/ReplayListView.h"
+
+namespace tallowin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kVersions =
+    "[\xA9Versions\xA9]\r\n"
+    "Classic=/v/classic|/v/classic.reg\r\n"
+    "FolderOnly=/v/folder|\r\n"
+    "Empty=|\r\n"
+    "NoBar=/v/nobar.reg\r\n"
+    "[\xA9Settings\xA9]\r\nStartColor=255\r\nEndColor=0\r\n";
+
+// The dialog on a catalogue file of its own.
+struct Dialog {
+    test::TempFolder folder;
+    test::RecordingPrompter prompter;
+    std::string file = (folder.path() / "Replays.dat").string();
+    std::unique_ptr<TStarcraftSettingsForm> form;
+
+    explicit Dialog(const std::string& text = kVersions, TColor start = 0x10, TColor end = 0x20) {
+        if (!text.empty()) std::ofstream(file, std::ios::binary) << text;
+        form = std::make_unique<TStarcraftSettingsForm>(
+            StarcraftSettings{file, "/games/sc/", start, end}, prompter,
+            platform::SystemFileWriter());
+    }
+    void Select(int row) {
+        form->VersionsList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    std::vector<std::string> Names() const { return ReadVersionNames(file); }
+    std::string Value(const std::string& name) const { return ReadVersionValue(file, name); }
+    QStringList Items() const {
+        QStringList items;
+        for (int i = 0; i < form->VersionsList->count(); ++i)
+            items << form->VersionsList->item(i)->text();
+        return items;
+    }
+    // Enabled state of: FolderEdit, FolderBrowseBtn, RegFileEdit, FileBrowseBtn, DeleteBtn,
+    // AddBtn, OKBtn.
+    std::string States() const {
+        std::string out;
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 form->FolderEdit, form->FolderBrowseBtn, form->RegFileEdit, form->FileBrowseBtn,
+                 form->DeleteBtn, form->AddBtn, form->OKBtn})
+            out += w->isEnabled() ? '1' : '0';
+        return out;
+    }
+    test::FakePrompter& prompts() { return prompter.fake; }
+};
+
+TEST(SettingsForm, OpensWithTheVersionsOfTheFileAndNothingSelected) {
+    Dialog d;
+    EXPECT_EQ(d.form->windowTitle(), "Settings");
+    EXPECT_EQ(d.Items(), (QStringList{"Classic", "FolderOnly", "Empty", "NoBar"}));
+    EXPECT_TRUE(d.form->VersionsList->selectedItems().isEmpty());
+    EXPECT_EQ(d.States(), "0000011");
+    EXPECT_EQ(d.form->FolderEdit->text(), "");
+    EXPECT_TRUE(d.form->FolderEdit->isReadOnly() && d.form->RegFileEdit->isReadOnly());
+    EXPECT_TRUE(d.form->OKBtn->isDefault());
+    EXPECT_EQ(d.form->StartColorBtn->text(), "Rating Start Color");
+    EXPECT_EQ(d.form->EndColorBtn->text(), "Rating End Color");
+    EXPECT_EQ(d.form->StartColorBtn->PickedColor, 0x10u);
+    EXPECT_EQ(d.form->EndColorBtn->PickedColor, 0x20u);
+    EXPECT_EQ(d.form->StartColorBtn->PickedCell, -1);
+    EXPECT_EQ(d.form->EndColorBtn->PickedCell, -1);
+}
+
+TEST(SettingsForm, SelectingShowsTheSplitValueAndAnEmptyVersionBlocksAddAndOK) {
+    Dialog d;
+    const struct {
+        int row;
+        const char* folder;
+        const char* file;
+        const char* states;
+    } cases[] = {
+        {0, "/v/classic", "/v/classic.reg", "1111111"},
+        {1, "/v/folder", "", "1111111"},
+        {2, "", "", "1111100"},
+        {3, "", "/v/nobar.reg", "1111111"},
+    };
+    for (const auto& c : cases) {
+        d.Select(c.row);
+        EXPECT_EQ(d.form->FolderEdit->text(), c.folder) << c.row;
+        EXPECT_EQ(d.form->RegFileEdit->text(), c.file) << c.row;
+        EXPECT_EQ(d.States(), c.states) << c.row;
+    }
+}
+
+TEST(SettingsForm, AddWritesTheNewVersionAtOnceAndSelectsIt) {
+    Dialog d;
+    d.prompts().texts.push_back(QString("Brood War 1.16"));
+    d.form->AddBtnClick();
+    ASSERT_EQ(d.prompter.textRequests.size(), 1u);
+    EXPECT_EQ(d.prompter.textRequests[0].title, "Version Name");
+    EXPECT_EQ(d.prompter.textRequests[0].label, "Please enter a unique name for this version");
+    EXPECT_EQ(d.prompter.textRequests[0].text, "");
+    EXPECT_EQ(d.Names().back(), "Brood War 1.16");
+    EXPECT_EQ(d.Value("Brood War 1.16"), "|");
+    EXPECT_TRUE(d.prompts().messages.empty());
+    EXPECT_EQ(d.form->VersionsList->currentRow(), 4);
+    EXPECT_EQ(d.States(), "1111100");
+}
+
+TEST(SettingsForm, EmptyDuplicateAndCancelledNamesAreDroppedSilently) {
+    Dialog d;
+    ASSERT_EQ(d.Names().size(), 4u);
+    for (const std::optional<QString>& typed :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("classic"),
+          std::optional<QString>("EMPTY")}) {
+        d.prompts().texts.push_back(typed);
+        d.form->AddBtnClick();
+    }
+    EXPECT_EQ(d.Names().size(), 4u);
+    EXPECT_EQ(d.form->VersionsList->count(), 4);
+    EXPECT_TRUE(d.prompts().messages.empty());
+}
+
+TEST(SettingsForm, NamesTheFileCannotHoldAreRefusedWithTheReason) {
+    Dialog d;
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"a=b", "A version name cannot contain \"=\", \"[\" or \"]\"."},
+        {"[x]", "A version name cannot contain \"=\", \"[\" or \"]\"."},
+        {"two\nlines", "A version name cannot contain a line break."},
+        {" 1.08", "A version name cannot begin or end with a blank."},
+        {"1.08 ", "A version name cannot begin or end with a blank."},
+    };
+    for (const auto& c : cases) {
+        d.prompts().messages.clear();
+        d.prompts().texts.push_back(QString(c.name));
+        d.form->AddBtnClick();
+        ASSERT_EQ(d.prompts().messages.size(), 1u) << c.name;
+        EXPECT_EQ(d.prompts().messages[0].text, c.message) << c.name;
+        EXPECT_EQ(d.prompts().messages[0].icon, Prompter::Icon::Warning) << c.name;
+        EXPECT_EQ(d.prompts().messages[0].title, "Version Name") << c.name;
+    }
+    EXPECT_EQ(d.Names().size(), 4u);
+    EXPECT_EQ(d.form->VersionsList->count(), 4);
+}
+
+TEST(SettingsForm, DeleteAsksAndOnYesRemovesTheVersionFromFileAndList) {
+    Dialog d;
+    d.Select(1);
+    d.prompts().answers.push_back(QMessageBox::No);
+    d.form->DeleteBtnClick();
+    ASSERT_EQ(d.prompts().messages.size(), 1u);
+    const auto& question = d.prompts().messages[0];
+    EXPECT_EQ(question.text, "Are you sure wish to delete this version?");
+    EXPECT_EQ(question.title, "Error");
+    EXPECT_EQ(question.icon, Prompter::Icon::Error);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(d.Names().size(), 4u);
+
+    d.prompts().answers.push_back(QMessageBox::Yes);
+    d.form->DeleteBtnClick();
+    EXPECT_EQ(d.Names(), (std::vector<std::string>{"Classic", "Empty", "NoBar"}));
+    EXPECT_EQ(d.Items(), (QStringList{"Classic", "Empty", "NoBar"}));
+    EXPECT_TRUE(d.form->VersionsList->selectedItems().isEmpty());
+    EXPECT_EQ(d.form->FolderEdit->text(), "");
+    EXPECT_EQ(d.States(), "0000011");
+}
+
+TEST(SettingsForm, BrowseButtonsStartWhereTheFieldPointsOrAtTheGameAndWriteTheChoice) {
+    Dialog d;
+    d.Select(2);  // Empty: both dialogs start in the game's folder
+    d.prompts().files = {QString("/v/new"), QString("/v/regs/new.reg")};
+    d.form->FolderBrowseBtnClick();
+    EXPECT_EQ(d.Value("Empty"), "/v/new|");
+    d.form->FileBrowseBtnClick();
+    EXPECT_EQ(d.Value("Empty"), "/v/new|/v/regs/new.reg");
+    ASSERT_EQ(d.prompts().fileRequests.size(), 2u);
+    EXPECT_EQ(d.prompts().fileRequests[0].folder, "/games/sc/");
+    EXPECT_EQ(d.prompts().fileRequests[1].folder, "/games/sc/");
+    EXPECT_EQ(d.prompts().fileRequests[1].filter, "Registry Files (*.reg)");
+    EXPECT_EQ(d.form->FolderEdit->text(), "/v/new");
+    EXPECT_EQ(d.form->RegFileEdit->text(), "/v/regs/new.reg");
+    EXPECT_EQ(d.States(), "1111111");
+
+    // Now they start in the folder shown and in the registry file's folder; cancelling
+    // changes nothing.
+    d.form->FolderBrowseBtnClick();
+    d.form->FileBrowseBtnClick();
+    EXPECT_EQ(d.prompts().fileRequests[2].folder, "/v/new");
+    EXPECT_EQ(d.prompts().fileRequests[3].folder, "/v/regs/");
+    EXPECT_EQ(d.Value("Empty"), "/v/new|/v/regs/new.reg");
+}
+
+TEST(SettingsForm, BackspaceAndDeleteEmptyTheReadOnlyFieldsAndOtherKeysDoNothing) {
+    Dialog d;
+    d.Select(1);  // FolderOnly: no registry file
+    QTest::keyClick(d.form->FolderEdit, Qt::Key_A);
+    EXPECT_EQ(d.Value("FolderOnly"), "/v/folder|");
+    QTest::keyClick(d.form->FolderEdit, Qt::Key_Backspace);
+    EXPECT_EQ(d.Value("FolderOnly"), "|");
+    EXPECT_EQ(d.form->FolderEdit->text(), "");
+    EXPECT_EQ(d.States(), "1111100");
+
+    d.Select(0);
+    QTest::keyClick(d.form->RegFileEdit, Qt::Key_Delete);
+    EXPECT_EQ(d.Value("Classic"), "/v/classic|");
+    EXPECT_EQ(d.form->RegFileEdit->text(), "");
+    EXPECT_EQ(d.States(), "1111111");
+}
+
+TEST(SettingsForm, AFailedWriteShowsTheErrorAndTheListKeepsToTheFile) {
+    Dialog d;
+    // The file replaced by a folder: every write fails, also for root.
+    fs::remove(d.file);
+    fs::create_directory(d.file);
+    d.prompts().texts.push_back(QString("New"));
+    d.form->AddBtnClick();
+    ASSERT_EQ(d.prompts().messages.size(), 1u);
+    EXPECT_EQ(d.prompts().messages[0].text.toStdString(), "Unable to write to " + d.file + ".");
+    EXPECT_EQ(d.prompts().messages[0].icon, Prompter::Icon::Error);
+    EXPECT_EQ(d.form->VersionsList->count(), 4);
+
+    d.form->OKBtnClick();
+    EXPECT_EQ(d.prompts().messages.size(), 2u);
+    EXPECT_NE(d.form->result(), QDialog::Accepted);
+}
+
+TEST(SettingsForm, ColourMenuHasFortyNamedCellsAndMoreColors) {
+    Dialog d;
+    const QList<QAction*> items = d.form->FormatBackground->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), "&More Colors...");
+    const ColorGrid& grid = *d.form->BackgroundColor;
+    const struct {
+        int cell;
+        const char* name;
+    } cases[] = {{0, "Black"}, {9, "Orange"}, {15, "Gray-50%"}, {31, "Gray-25%"}, {39, "White"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid.ToolTipAt(grid.CellRect(c.cell).center()), c.name) << c.cell;
+        EXPECT_EQ(grid.CellAt(grid.CellRect(c.cell).center()), c.cell);
+    }
+    EXPECT_EQ(grid.CellAt(QPoint(0, 0)), -1);
+    EXPECT_EQ(grid.ToolTipAt(QPoint(0, 0)), "");
+}
+
+TEST(SettingsForm, PickedCellStaysHighlightedWhileMoreColorsDecidesTheColour) {
+    Dialog d;
+    d.form->show();
+    ColorGrid& grid = *d.form->BackgroundColor;
+    QTest::mouseClick(d.form->StartColorBtn, Qt::LeftButton);
+    EXPECT_TRUE(d.form->FormatBackground->isVisible());
+    EXPECT_EQ(d.form->MenuOwner(), d.form->StartColorBtn);
+    EXPECT_EQ(grid.Highlighted(), -1);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.CellRect(9).center());
+    EXPECT_FALSE(d.form->FormatBackground->isVisible());
+    EXPECT_EQ(d.form->StartColorBtn->PickedColor, 0x0063FFu);  // red FF, green 63, blue 00
+    EXPECT_EQ(d.form->StartColorBtn->PickedCell, 9);
+
+    QTest::mouseClick(d.form->StartColorBtn, Qt::LeftButton);
+    EXPECT_EQ(grid.Highlighted(), 9);
+    d.prompts().colors.push_back(QColor(1, 2, 3));
+    d.form->MoreColorsBtn->trigger();
+    ASSERT_EQ(d.prompter.colorPresets.size(), 1u);
+    EXPECT_EQ(d.prompter.colorPresets[0], QColor(0xFF, 0x63, 0x00));
+    EXPECT_EQ(d.form->StartColorBtn->PickedColor, 0x030201u);
+    EXPECT_EQ(d.form->StartColorBtn->PickedCell, 9);
+
+    d.form->DropFormatBackground(d.form->StartColorBtn);
+    EXPECT_EQ(grid.Highlighted(), 9);
+    d.form->FormatBackground->close();
+    // The other button has its own pick; a cancelled colour dialog changes nothing.
+    d.form->DropFormatBackground(d.form->EndColorBtn);
+    EXPECT_EQ(grid.Highlighted(), -1);
+    d.form->MoreColorsBtn->trigger();
+    EXPECT_EQ(d.prompter.colorPresets.back(), QColor(0x20, 0, 0));
+    EXPECT_EQ(d.form->EndColorBtn->PickedColor, 0x20u);
+    d.form->FormatBackground->close();
+    EXPECT_EQ(d.form->Colors().Start, 0x030201u);
+    EXPECT_EQ(d.form->Colors().End, 0x20u);
+}
+
+TEST(SettingsForm, ColourCellsCanBePickedWithTheKeyboard) {
+    Dialog d;
+    d.form->show();
+    d.form->EndColorBtn->PickedCell = 9;
+    d.form->DropFormatBackground(d.form->EndColorBtn);
+    ColorGrid& grid = *d.form->BackgroundColor;
+    // The keys start from the picked cell and wrap within a row.
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left})
+        QTest::keyClick(&grid, key);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(d.form->EndColorBtn->PickedCell, 23);  // row 2, column 7
+    EXPECT_EQ(d.form->EndColorBtn->PickedColor, 0x949494u);
+    EXPECT_FALSE(d.form->FormatBackground->isVisible());
+}
+
+// Through the main window: what OK and Cancel leave in the file, the window and its menu.
+
+QStringList MenuCaptions(const TMainForm& form) {
+    QStringList captions;
+    for (const QAction* item : form.VersionsMenu->actions()) captions << item->text();
+    return captions;
+}
+
+TStarcraftSettingsForm& Settings(QDialog& dialog) {
+    return dynamic_cast<TStarcraftSettingsForm&>(dialog);
+}
+
+TEST(SettingsDialog, VersionEditsStayAfterCancelButTheMenuFollowsOnlyOK) {
+    test::StarcraftWindow w(kVersions);
+    ASSERT_EQ(MenuCaptions(*w.form).size(), 4);
+    w.prompts().texts.push_back(QString("Fresh"));
+    w.prompts().dialogs.push_back([&](QDialog& dialog) {
+        TStarcraftSettingsForm& form = Settings(dialog);
+        form.AddBtnClick();
+        form.VersionsList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        w.prompts().answers.push_back(QMessageBox::Yes);
+        form.DeleteBtnClick();
+        form.StartColorBtn->PickedColor = 0x123456;
+        form.CancelBtn->click();
+        return form.result();
+    });
+    w.form->SettingsBtnClick();
+    EXPECT_EQ(ReadVersionNames(w.CataloguePath().string()),
+              (std::vector<std::string>{"FolderOnly", "Empty", "NoBar", "Fresh"}));
+    EXPECT_EQ(MenuCaptions(*w.form),
+              (QStringList{"Switch To \"Classic\"", "Switch To \"FolderOnly\"",
+                           "Switch To \"Empty\"", "Switch To \"NoBar\""}));
+    EXPECT_NE(w.CatalogueText().find("StartColor=255\r\n"), std::string::npos);
+    EXPECT_EQ(w.form->Settings.StartColor, 255u);
+
+    w.prompts().dialogs.push_back([&](QDialog& dialog) {
+        TStarcraftSettingsForm& form = Settings(dialog);
+        form.StartColorBtn->PickedColor = 0x123456;
+        form.EndColorBtn->PickedColor = 0x654321;
+        form.OKBtn->click();
+        return form.result();
+    });
+    w.form->SettingsBtnClick();
+    EXPECT_EQ(MenuCaptions(*w.form), (QStringList{"Switch To \"FolderOnly\"", "Switch To \"Empty\"",
+                                                  "Switch To \"NoBar\"", "Switch To \"Fresh\""}));
+    EXPECT_NE(w.CatalogueText().find("StartColor=1193046\r\nEndColor=6636321\r\n"),
+              std::string::npos);
+    EXPECT_EQ(w.form->Settings.StartColor, 0x123456u);
+    EXPECT_EQ(w.form->Settings.EndColor, 0x654321u);
+    EXPECT_EQ(w.form->ReplayList->Delegate().StartColor(), 0x123456u);
+    EXPECT_EQ(w.form->ReplayList->Delegate().EndColor(), 0x654321u);
+}
+
+TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
+    test::StarcraftWindow w;
+    ASSERT_TRUE(w.form->ListFileName.empty());
+    w.prompts().texts.push_back(QString("First"));
+    w.prompts().files.push_back(QString("/v/first"));
+    w.prompts().dialogs.push_back([&](QDialog& dialog) {
+        TStarcraftSettingsForm& form = Settings(dialog);
+        form.AddBtnClick();
+        form.FolderBrowseBtnClick();
+        form.OKBtn->click();
+        return form.result();
+    });
+    w.form->SettingsBtnClick();
+    EXPECT_EQ(MenuCaptions(*w.form), QStringList{"Switch To \"First\""});
+    EXPECT_EQ(w.form->VersionsMenu->actions()[0]->toolTip(), "/v/first\n");
+    EXPECT_TRUE(w.form->close());
+    const std::string text = w.CatalogueText();
+    EXPECT_TRUE(text.starts_with("[\xA9Versions\xA9]\r\nFirst=/v/first|\r\n")) << text;
+    EXPECT_NE(text.find("[\xA9Settings\xA9]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallowin
