@@ -17,6 +17,7 @@
 
 #include "app/HintStyle.h"
 #include "catalogue/DateTime.h"
+#include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
 #include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int kButtonSize = 25;
 constexpr int kSplitButtonWidth = 36;
-constexpr int kRowHeight = 96;
+constexpr int kFontPixelSize = 11;
 
 bool IsHeadless() {
     const QString platform = QGuiApplication::platformName();
@@ -42,6 +43,11 @@ bool IsHeadless() {
 TMainForm::TMainForm(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     setWindowTitle(QStringLiteral("Tallowin Starcraft Replay Manager"));
+    // The fixed column widths were laid out for an 8-point font at 96 dpi (11 pixels); the
+    // desktop's usual 10-point font would cut the dates and lengths.
+    QFont listFont = font();
+    listFont.setPixelSize(kFontPixelSize);
+    setFont(listFont);
     resize(729, 379);
     BuildToolBar();
     BuildList();
@@ -129,6 +135,9 @@ void TMainForm::BuildList() {
     });
     ReplayList->installEventFilter(this);
     ReplayList->viewport()->installEventFilter(this);
+    FileDrop = new FileDropTarget(ReplayList, [this](const std::vector<std::string>& paths) {
+        FileDropFMDragDrop(paths);
+    });
     setCentralWidget(ReplayList);
 }
 

@@ -21,6 +21,8 @@ namespace platform {
 class GameLauncher;
 }
 
+class FileDropTarget;
+class FileManager;
 class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
@@ -41,6 +43,8 @@ public:
         std::function<platform::StarCraftInstall()> locateStarCraft;
         // Replaces files atomically; the system's when not set.
         AtomicFileWriter* fileWriter = nullptr;
+        // Shows a replay in the file manager; the desktop's when not set.
+        FileManager* fileManager = nullptr;
         // Starts the game and merges registry files; the system's when not set.
         platform::GameLauncher* gameLauncher = nullptr;
         // Opens the links of the about box; the desktop's when not set.
@@ -85,9 +89,11 @@ public:
     QToolButton* AboutBtn = nullptr;
     QToolButton* CloseBtn = nullptr;
     QMenu* VersionsMenu = nullptr;
+    FileDropTarget* FileDrop = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter();
+    FileManager& fileManager();
     // Path of Replays.dat where the window saves it (also before the first save).
     std::string CatalogueFilePath() const;
 
@@ -121,6 +127,8 @@ public:
     void ReplayListHeaderClick(int column);
     void ReplayListAfterPaint();
     void ReplayListDblClick();
+    // Files dropped on the list, full paths in the order dropped.
+    void FileDropFMDragDrop(const std::vector<std::string>& paths);
     // True when the key ran a command (the list still gets the key afterwards).
     bool ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers);
 

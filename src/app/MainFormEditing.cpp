@@ -1,14 +1,65 @@
+#include <exception>
+
 #include "app/MainForm.h"
+#include "editing/BulkAddCommands.h"
+#include "editing/EntryCommands.h"
+#include "editing/RemoveCommands.h"
+#include "platform/FileManager.h"
 
 namespace tallowin {
+namespace {
 
-// Adding, editing and removing entries.
-void TMainForm::AddReplayBtnClick() {}
-void TMainForm::AddDirBtnClick() {}
-void TMainForm::PropertiesBtnClick() {}
-void TMainForm::ExploreBtnClick() {}
-void TMainForm::DeleteBtnClick() {}
-void TMainForm::DeleteFileBtnClick() {}
-void TMainForm::CleanDeadBtnClick() {}
+EditingContext Editing(TMainForm& form) {
+    return {&form, form.prompter(), form.catalogue(), form.SCPath};
+}
+
+// An error a command does not handle ends it and shows in the error box; it must not leave
+// through the event loop.
+template <typename Command>
+void Run(TMainForm& form, Command&& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        form.ShowError(error);
+    }
+}
+
+}  // namespace
+
+FileManager& TMainForm::fileManager() {
+    return services_.fileManager ? *services_.fileManager : SystemFileManager();
+}
+
+void TMainForm::AddReplayBtnClick() {
+    Run(*this, [this] { AddReplay(Editing(*this)); });
+}
+
+void TMainForm::PropertiesBtnClick() {
+    Run(*this, [this] { EditProperties(Editing(*this), SelectedRows()); });
+}
+
+void TMainForm::AddDirBtnClick() {
+    Run(*this, [this] { AddFolder(Editing(*this), FDFolder); });
+}
+
+void TMainForm::FileDropFMDragDrop(const std::vector<std::string>& paths) {
+    Run(*this, [this, &paths] { AddDroppedFiles(Editing(*this), paths); });
+}
+
+void TMainForm::ExploreBtnClick() {
+    Run(*this, [this] { ExploreEntry(fileManager(), catalogue(), SelectedRows()); });
+}
+
+void TMainForm::DeleteBtnClick() {
+    Run(*this, [this] { DeleteEntries(Editing(*this), SelectedRows()); });
+}
+
+void TMainForm::DeleteFileBtnClick() {
+    Run(*this, [this] { DeleteEntryFiles(Editing(*this), SelectedRows()); });
+}
+
+void TMainForm::CleanDeadBtnClick() {
+    Run(*this, [this] { CleanDeadEntries(catalogue()); });
+}
 
 }  // namespace tallowin

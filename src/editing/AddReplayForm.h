@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <string>
+
+#include "catalogue/ReplayEntry.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+
+namespace tallowin {
+
+class Prompter;
+
+// The dialog in which the user states the facts of one game. It never touches the catalogue:
+// the caller prepares it for one of its three uses, shows it and, on OK, reads it into entries.
+class TAddReplayForm final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 536;
+    // The window heights below count a classic title bar and borders; the client area is
+    // that much lower.
+    static constexpr int kFrameHeight = 26;
+
+    // Walks the maps below `scPath` (a StarCraft folder ending in a separator, or empty).
+    TAddReplayForm(const std::string& scPath, Prompter& prompter, QWidget* parent = nullptr);
+    ~TAddReplayForm() override;
+
+    // The three uses. Each sets the controls, derives the layout and the OK state.
+    void PrepareAdd();
+    void PrepareEntry(const TReplayEntry& entry);  // "Replay Properties"
+    void PrepareMultiple();                        // "Multiple Replay Properties"
+
+    // Every field the dialog holds (all of it but FileDate and FileSize), all eight slots
+    // whether shown or not.
+    void ReadEntry(TReplayEntry& entry) const;
+    // The five fields that the several-entries use writes.
+    void ReadShared(TReplayEntry& entry) const;
+
+    // Handlers.
+    void GameTypeComboChange();
+    void ValidateInput();
+    void RaceBtn1Click(QToolButton* button);
+    void ZergMIClick(QAction* item);
+    void RaceMenuMenuClose();
+    void Rating10MIClick(QAction* item);
+    void BrowseFileBtnClick();
+
+    // The window height, frame included, and OK and Cancel 57 pixels above it.
+    int FormHeight() const { return formHeight_; }
+    void SetFormHeight(int height);
+
+    std::string FileName() const { return fileName_; }
+    void SetFileName(std::string bytes);
+    // Race code of player slot 1..8 (the picture of its race button).
+    int Race(int slot) const;
+    void SetRace(int slot, int race);
+    int Rating() const { return ratingTag_; }
+    // The replays folder where the browse dialog starts.
+    QString ReplaysFolder() const;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* FileNameEdit = nullptr;
+    QPushButton* BrowseFileBtn = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* GameTypeCombo = nullptr;
+    QLabel* Label5 = nullptr;
+    QTimeEdit* GameLengthEdit = nullptr;
+    QLabel* Label6 = nullptr;
+    QComboBox* MapNameEdit = nullptr;
+    QLabel* Label7 = nullptr;
+    QComboBox* SCPlatFormCombo1 = nullptr;
+    QComboBox* SCPlatFormCombo2 = nullptr;
+    QToolButton* RatingBtn = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* CommentsEdit = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QToolButton* RaceBtn1 = nullptr;
+    QToolButton* RaceBtn2 = nullptr;
+    QToolButton* RaceBtn3 = nullptr;
+    QToolButton* RaceBtn4 = nullptr;
+    QToolButton* RaceBtn5 = nullptr;
+    QToolButton* RaceBtn6 = nullptr;
+    QToolButton* RaceBtn7 = nullptr;
+    QToolButton* RaceBtn8 = nullptr;
+    QLineEdit* PlayerEdit1 = nullptr;
+    QLineEdit* PlayerEdit2 = nullptr;
+    QLineEdit* PlayerEdit3 = nullptr;
+    QLineEdit* PlayerEdit4 = nullptr;
+    QLineEdit* PlayerEdit5 = nullptr;
+    QLineEdit* PlayerEdit6 = nullptr;
+    QLineEdit* PlayerEdit7 = nullptr;
+    QLineEdit* PlayerEdit8 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QMenu* RaceMenu = nullptr;
+    QAction* ProtossMI = nullptr;
+    QAction* TerranMI = nullptr;
+    QAction* ZergMI = nullptr;
+    QMenu* RatingMenu = nullptr;
+    std::array<QAction*, 11> RatingMI{};  // Rating00MI to Rating10MI; the index is the tag
+
+    // The race button whose menu is open.
+    QToolButton* ActiveRaceBtn = nullptr;
+
+    // Player slot k (1..8) of the controls: 1 to 4 the victorious team, 5 to 8 the defeated.
+    QToolButton* RaceBtn(int slot) const { return raceBtns_[static_cast<std::size_t>(slot - 1)]; }
+    QLineEdit* PlayerEdit(int slot) const {
+        return playerEdits_[static_cast<std::size_t>(slot - 1)];
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void PlaceControls();
+    void FormCreate();
+    std::string MapBytes() const;
+
+    std::string scPath_;
+    Prompter& prompter_;
+    std::array<QToolButton*, kTeamSlots * 2> raceBtns_{};
+    std::array<QLineEdit*, kTeamSlots * 2> playerEdits_{};
+    std::array<int, kTeamSlots * 2> races_{};
+    QActionGroup* raceGroup_ = nullptr;
+    QActionGroup* ratingGroup_ = nullptr;
+    int ratingTag_ = 0;
+    int formHeight_ = 0;
+    std::string fileName_;
+    // What the controls were filled with, so that text the user left alone keeps its bytes.
+    TReplayEntry shown_;
+};
+
+}  // namespace tallowin

@@ -1,0 +1,63 @@
+#include "editing/BulkAddCommands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "editing/BulkAdd.h"
+#include "editing/BulkAddProgress.h"
+#include "platform/FileInfo.h"
+#include "platform/FolderWalk.h"
+#include "platform/Prompter.h"
+#include "view/QtText.h"
+
+namespace tallowin {
+namespace {
+
+void AppendAndReport(const EditingContext& context, const std::vector<std::string>& files,
+                     BulkAddProgress& progress) {
+    const BulkAddResult result = AppendReplayFiles(
+        context.catalogue, files, &platform::ReadFileInfo,
+        [&progress](std::size_t done, std::size_t total) { return progress.Files(done, total); });
+    progress.Dialog().hide();
+    if (result.Skipped.empty()) return;
+    context.prompter.Message(
+        context.parent, Prompter::Icon::Warning, QCoreApplication::applicationName(),
+        ToQString(ListMessage("These files were not added, as they no longer exist or are not "
+                              "files:",
+                              result.Skipped)),
+        QMessageBox::Ok, QMessageBox::Ok);
+}
+
+}  // namespace
+
+void AddFolder(const EditingContext& context, std::string& lastFolder) {
+    const QString start =
+        lastFolder.empty() ? QDir::homePath() : QFile::decodeName(lastFolder.c_str());
+    const auto chosen =
+        context.prompter.ExistingFolder(context.parent, QStringLiteral("Browse for Folder"), start);
+    if (!chosen) return;
+    lastFolder = QFile::encodeName(*chosen).toStdString();
+
+    const bool subfolders =
+        context.prompter.Message(
+            context.parent, Prompter::Icon::Question, QStringLiteral("Confirm"),
+            QStringLiteral("Do you wish to iterate the subfolders aswell?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+
+    BulkAddProgress progress(context.parent);
+    const platform::FolderWalkResult walk = platform::CollectFiles(
+        lastFolder, "*.rep", subfolders,
+        [&progress](const std::string& folder) { return progress.Folder(folder); });
+    if (walk.Cancelled) return;
+    AppendAndReport(context, walk.Files, progress);
+}
+
+void AddDroppedFiles(const EditingContext& context, const std::vector<std::string>& paths) {
+    const std::vector<std::string> replays = DroppedReplays(paths);
+    if (replays.empty()) return;
+    BulkAddProgress progress(context.parent);
+    AppendAndReport(context, replays, progress);
+}
+
+}  // namespace tallowin

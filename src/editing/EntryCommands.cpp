@@ -1,0 +1,90 @@
+#include "editing/EntryCommands.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <optional>
+#include <stdexcept>
+
+#include "editing/AddReplayForm.h"
+#include "platform/FileInfo.h"
+#include "platform/Prompter.h"
+#include "view/QtText.h"
+
+namespace tallowin {
+namespace {
+
+// Reads the entry's file date and size; the error text when the file is not there.
+std::optional<std::string> ReadInfo(TReplayEntry& entry) {
+    try {
+        platform::ReadFileInfo(entry);
+        return std::nullopt;
+    } catch (const std::runtime_error&) {
+        return FileInfoErrorText(entry.FileName);
+    }
+}
+
+void BringToFront(QWidget* parent) {
+    if (!parent) return;
+    parent->window()->raise();
+    parent->window()->activateWindow();
+}
+
+void EditOne(const EditingContext& context, RowId row) {
+    Catalogue& catalogue = context.catalogue;
+    TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    form.PrepareEntry(catalogue.Entry(*catalogue.PositionOf(row)));
+    if (context.prompter.Exec(form) != QDialog::Accepted) return;
+    const auto position = catalogue.PositionOf(row);
+    if (!position) return;
+    TReplayEntry& entry = catalogue.Entry(*position);
+    form.ReadEntry(entry);
+    const auto error = ReadInfo(entry);
+    catalogue.NotifyChanged(*position);
+    if (error) ShowErrorBox(context.prompter, context.parent, ToQString(*error));
+}
+
+void EditSeveral(const EditingContext& context, const std::vector<RowId>& rows) {
+    Catalogue& catalogue = context.catalogue;
+    TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    form.PrepareMultiple();
+    if (context.prompter.Exec(form) != QDialog::Accepted) return;
+    for (RowId row : rows) {
+        const auto position = catalogue.PositionOf(row);
+        if (!position) continue;
+        form.ReadShared(catalogue.Entry(*position));
+        catalogue.NotifyChanged(*position);
+    }
+}
+
+}  // namespace
+
+std::string FileInfoErrorText(const std::string& path) {
+    return std::string(platform::kInvalidDateEncodeText) + ": " + path;
+}
+
+void AddReplay(const EditingContext& context) {
+    TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    form.PrepareAdd();
+    if (context.prompter.Exec(form) != QDialog::Accepted) return;
+    Catalogue& catalogue = context.catalogue;
+    const std::size_t position = catalogue.Append();
+    TReplayEntry& entry = catalogue.Entry(position);
+    form.ReadEntry(entry);
+    const auto error = ReadInfo(entry);
+    catalogue.NotifyChanged(position);
+    if (error) ShowErrorBox(context.prompter, context.parent, ToQString(*error));
+}
+
+void EditProperties(const EditingContext& context, const std::vector<std::size_t>& selected) {
+    // Rows are held by identity: positions would not survive a change of the rows meanwhile.
+    std::vector<RowId> rows;
+    rows.reserve(selected.size());
+    for (std::size_t position : selected) rows.push_back(context.catalogue.Id(position));
+    if (rows.size() == 1)
+        EditOne(context, rows.front());
+    else
+        EditSeveral(context, rows);
+    BringToFront(context.parent);
+}
+
+}  // namespace tallowin

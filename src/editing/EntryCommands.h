@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+
+class QWidget;
+
+namespace tallowin {
+
+class Prompter;
+
+// What the editing commands take from the main window.
+struct EditingContext {
+    QWidget* parent = nullptr;
+    Prompter& prompter;
+    Catalogue& catalogue;
+    const std::string& SCPath;
+};
+
+// Add: one new entry, last in the catalogue, from the Add Replay dialog.
+void AddReplay(const EditingContext& context);
+
+// Properties: the one selected entry ("Replay Properties"), or the map, comments, platform and
+// rating of every selected entry, none included ("Multiple Replay Properties").
+void EditProperties(const EditingContext& context, const std::vector<std::size_t>& selected);
+
+// Every field of the dialog is written before the file's date and size are read, so a replay
+// that has gone keeps the user's edits; the error then names the file.
+std::string FileInfoErrorText(const std::string& path);
+
+}  // namespace tallowin
