@@ -82,7 +82,8 @@ TEST(Catalogue, DeleteRowsRemovesRunsAndIgnoresDuplicatesAndStrays) {
     c.DeleteRows({5, 1, 2, 5, 6, 99});
     EXPECT_EQ(Names(c), (std::vector<std::string>{"0", "3", "4"}));
     // Removed back to front in contiguous runs, so each notified range is valid when sent.
-    EXPECT_EQ(r.events, (std::vector<std::string>{"remove 5-6", "removed", "remove 1-2", "removed"}));
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"remove 5-6", "removed", "remove 1-2", "removed"}));
     c.RemoveListener(&r);
 }
 
@@ -96,8 +97,9 @@ TEST(Catalogue, NotifiesListenersOfEveryKindOfChange) {
     c.NotifyAllChanged();
     c.Rebuild([](Catalogue& cat) { cat.AppendMany(2); });
     EXPECT_EQ(c.size(), 5u);
-    EXPECT_EQ(r.events, (std::vector<std::string>{"insert 0-2", "inserted", "changed 1", "reorder",
-                                                  "reordered", "changed all", "reset", "was reset"}));
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"insert 0-2", "inserted", "changed 1", "reorder",
+                                        "reordered", "changed all", "reset", "was reset"}));
     c.RemoveListener(&r);
 }
 
