@@ -104,7 +104,7 @@ TEST_F(CatalogueFile, SavesTheDocumentedLayoutExactly) {
 
 // The sample catalogue was written by SaveList: loading and saving it changes no byte.
 TEST_F(CatalogueFile, ASavedFileComesBackByteForByte) {
-    const std::string sample = TALLOWIN_TEST_DATA_DIR "/../../../resources/sample/Replays.dat";
+    const std::string sample = TALLOWIN_SOURCE_DIR "/resources/sample/Replays.dat";
     const std::string bytes = ReadBytes(sample);
     ASSERT_FALSE(bytes.empty());
     WriteBytes(path, bytes);
