@@ -87,6 +87,25 @@ TEST(Catalogue, DeleteRowsRemovesRunsAndIgnoresDuplicatesAndStrays) {
     c.RemoveListener(&r);
 }
 
+TEST(Catalogue, ManyScatteredRowsAreRemovedInOnePassAsAReset) {
+    Catalogue c;
+    const std::size_t n = 3 * (Catalogue::kMaxRemovalRuns + 1);
+    c.AppendMany(n);
+    for (std::size_t i = 0; i < n; ++i) c.Entry(i).FileName = std::to_string(i);
+    std::vector<std::size_t> everyThird;
+    for (std::size_t i = 0; i < n; i += 3) everyThird.push_back(i);
+    const RowId survivor = c.Id(4);
+    Recorder r;
+    c.AddListener(&r);
+    c.DeleteRows(everyThird);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"reset", "was reset"}));
+    ASSERT_EQ(c.size(), n - everyThird.size());
+    for (std::size_t i = 0; i < c.size(); ++i)
+        EXPECT_EQ(c.Entry(i).FileName, std::to_string(i + i / 2 + 1)) << i;
+    EXPECT_EQ(c.PositionOf(survivor), 2u);
+    c.RemoveListener(&r);
+}
+
 TEST(Catalogue, NotifiesListenersOfEveryKindOfChange) {
     Catalogue c;
     Recorder r;
