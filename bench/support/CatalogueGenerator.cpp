@@ -158,7 +158,9 @@ std::vector<std::pair<std::string, std::string>> CatalogueGenerator::Versions() 
 
 CatalogueSettings CatalogueGenerator::Settings() {
     CatalogueSettings s;
-    s.Columns.SetWidth(kColFilename, 260);
+    s.Columns.SetWidth(kColFilename, 230);
+    s.Columns.SetWidth(kColVictory, 110);
+    s.Columns.SetWidth(kColDefeat, 110);
     s.Columns.SetWidth(kColComments, 240);
     s.Columns.SetWidth(kColMap, 110);
     s.StartColor = kDefaultStartColor;
