@@ -10,7 +10,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "editing/CleanDead.h"
-#include "editing/RowRemoval.h"
+#include "catalogue/Catalogue.h"
 
 namespace tallowin {
 namespace {
@@ -47,7 +47,7 @@ void BM_CleanDead(benchmark::State& state) {
         const auto rows = DeadAndDuplicateRows(
             f.catalogue, [&f](const std::string& p) { return f.existing.count(p) > 0; });
         removed = rows.size();
-        RemoveRows(f.catalogue, rows);
+        f.catalogue.DeleteRows(rows);
         benchmark::DoNotOptimize(f.catalogue.size());
     }
     state.counters["removed"] = static_cast<double>(removed);

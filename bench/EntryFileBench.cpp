@@ -22,11 +22,23 @@ constexpr std::size_t kEntries = 10'000;
 // Writes the bytes in place, as a plain copy of a file would.
 class PlainWriter final : public AtomicFileWriter {
 public:
-    void Replace(const std::string& path, std::string_view bytes) override {
+    void ReplaceWith(const std::string& path,
+                     const std::function<void(ByteSink&)>& produce) override {
+        struct Sink final : ByteSink {
+            std::FILE* file;
+            const std::string& path;
+            Sink(std::FILE* f, const std::string& p) : file(f), path(p) {}
+            void Write(std::string_view bytes) override {
+                if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+                    throw WriteError(path);
+                }
+            }
+        };
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr) throw WriteError(path);
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (std::fclose(file) != 0 || !ok) throw WriteError(path);
+        Sink sink(file, path);
+        produce(sink);
+        if (std::fclose(file) != 0) throw WriteError(path);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -14,19 +16,29 @@
 namespace tallowin::fuzz {
 namespace {
 
-class MemoryWriter final : public AtomicFileWriter {
+class MemoryWriter final : public AtomicFileWriter, private ByteSink {
 public:
-    void Replace(const std::string&, std::string_view bytes) override { text.assign(bytes); }
+    void ReplaceWith(const std::string&, const std::function<void(ByteSink&)>& produce) override {
+        text.clear();
+        produce(*this);
+    }
+    void Write(std::string_view bytes) override { text.append(bytes); }
     std::string text;
 };
 
-// LoadList reads from a file; one per process, rewritten for each input.
+void RemoveScratch();
+
+// LoadList reads from a file; one per process, rewritten for each input and removed at exit.
 const std::string& ScratchPath() {
     static const std::string path = (std::filesystem::temp_directory_path() /
                                      ("tallowin-ini-fuzz-" + std::to_string(::getpid()) + ".dat"))
                                         .string();
+    // Registered once the path exists, so that it is removed before the path is destroyed.
+    [[maybe_unused]] static const bool removedAtExit = std::atexit(RemoveScratch) == 0;
     return path;
 }
+
+void RemoveScratch() { std::remove(ScratchPath().c_str()); }
 
 void WriteScratch(std::string_view bytes) {
     std::ofstream out(ScratchPath(), std::ios::binary | std::ios::trunc);
@@ -55,7 +67,6 @@ std::string FeedIniFile(const std::string& text) {
     if (ini.ReadInteger(kSettingsSection, "CW0", 0) != 12) return "rewritten value not read back";
     if (!names.empty()) ini.DeleteKey(names.front(), "Map");
     if (names.size() > 1) ini.EraseSection(names[1]);
-    ini.EraseSectionsExcept(kVersionsSection);
     if (IniFile(ini.Text()).SectionCount() != ini.SectionCount()) {
         return "sections differ when the text is read again";
     }

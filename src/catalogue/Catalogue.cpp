@@ -18,7 +18,8 @@ std::size_t Catalogue::AppendMany(std::size_t count) {
     const std::size_t first = rows_.size();
     if (count == 0) return first;
     for (auto* l : listeners_) l->RowsAboutToBeInserted(first, first + count - 1);
-    rows_.reserve(first + count);
+    // Grow geometrically: appending one row at a time must stay linear overall.
+    if (rows_.capacity() < first + count) rows_.reserve(std::max(first + count, 2 * rows_.capacity()));
     for (std::size_t i = 0; i < count; ++i) rows_.push_back(Row{nextId_++, TReplayEntry{}});
     if (indexValid_) {
         for (std::size_t i = first; i < rows_.size(); ++i) index_.emplace(rows_[i].id, i);
@@ -56,6 +57,29 @@ void Catalogue::DeleteRows(std::vector<std::size_t> positions) {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     while (!positions.empty() && positions.back() >= rows_.size()) positions.pop_back();
+    if (positions.empty()) return;
+
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < positions.size(); ++i) runs += positions[i - 1] + 1 != positions[i];
+    if (runs > kMaxRemovalRuns) {
+        // Many scattered rows: one pass that keeps the others, told to views as a reset,
+        // instead of one erase (and one view update) per run.
+        for (auto* l : listeners_) l->AboutToReset();
+        std::size_t next = 0;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (next < positions.size() && positions[next] == i) {
+                ++next;
+                continue;
+            }
+            if (kept != i) rows_[kept] = std::move(rows_[i]);
+            ++kept;
+        }
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+        InvalidateIndex();
+        for (auto* l : listeners_) l->Reset();
+        return;
+    }
     // Remove contiguous runs from the back so that earlier positions stay valid.
     std::size_t end = positions.size();
     while (end > 0) {

@@ -59,8 +59,10 @@ public:
     std::optional<std::size_t> PositionOf(RowId id) const;
 
     void Delete(std::size_t position);
-    // Removes the rows at the given positions (any order, duplicates allowed).
+    // Removes the rows at the given positions (any order, duplicates allowed), in linear time.
+    // Up to kMaxRemovalRuns separate runs are told to listeners as removals, more as a reset.
     void DeleteRows(std::vector<std::size_t> positions);
+    static constexpr std::size_t kMaxRemovalRuns = 32;
 
     // Puts the rows in a new order: newOrder[i] is the current position of the row that is to
     // stand at position i. newOrder must be a permutation of 0..size()-1.

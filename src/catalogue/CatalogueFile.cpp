@@ -82,23 +82,12 @@ private:
     std::array<std::optional<std::string>, kColumnCount + 3> values_;
 };
 
-// Only the header of a section needs parsing to count entries, and a header starts with '['.
-bool StartsSection(std::string_view line, IniLine& parsed) {
-    for (char c : line) {
-        if (IsIniBlank(c)) continue;
-        if (c != '[') return false;
-        parsed = ParseIniLine(line);
-        return parsed.kind == IniLine::kSection;
-    }
-    return false;
-}
-
 std::size_t CountEntrySections(LineReader& reader) {
     std::size_t count = 0;
-    std::string_view line;
-    IniLine parsed;
-    while (reader.Next(line)) {
-        if (StartsSection(line, parsed) && !IsSpecial(parsed.name)) ++count;
+    std::string_view text;
+    while (reader.SkipTo('[', IsIniBlank) && reader.Next(text)) {
+        const IniLine line = ParseIniLine(text);
+        if (line.kind == IniLine::kSection && !IsSpecial(line.name)) ++count;
     }
     return count;
 }
@@ -170,20 +159,6 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
     out += "\r\n";
 }
 
-std::size_t EstimatedSize(const Catalogue& catalogue) {
-    std::size_t size = 512;
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const TReplayEntry& e = catalogue.Entry(i);
-        size += 256 + e.FileName.size() + e.Map.size() + e.Comments.size() +
-                e.Platform.Version.size();
-        for (int s = 0; s < SlotsInUse(e.GameType); ++s) {
-            size += 32 + e.Winners[static_cast<unsigned>(s)].Name.size() +
-                    e.Losers[static_cast<unsigned>(s)].Name.size();
-        }
-    }
-    return size;
-}
-
 }  // namespace
 
 void LoadList(const std::string& fileName, Catalogue& catalogue, CatalogueSettings& settings,
@@ -210,22 +185,28 @@ void LoadList(const std::string& fileName, Catalogue& catalogue, CatalogueSettin
 void SaveList(const std::string& fileName, const Catalogue& catalogue,
               const CatalogueSettings& settings, AtomicFileWriter& writer,
               const FormatSettings& fs) {
-    IniFile existing;
+    std::string text;
     try {
-        existing = IniFile::Read(fileName);
+        text = ReadIniSectionsText(fileName, kVersionsSection);
     } catch (const ReadError&) {
         // Writing now would replace a versions section that could not be read.
         throw WriteError(fileName);
     }
-    existing.EraseSectionsExcept(kVersionsSection);
-    std::string out = std::move(existing).TakeText();
-    if (!out.empty() && out.back() != '\n') out += "\r\n";
-    out.reserve(out.size() + EstimatedSize(catalogue));
-    AppendSettingsSection(out, settings);
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        AppendEntrySection(out, std::to_string(i), catalogue.Entry(i), fs);
-    }
-    writer.Replace(fileName, out);
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    // The file goes out in pieces of about this size, so it is never held whole in memory.
+    constexpr std::size_t kPiece = 1 << 20;
+    writer.ReplaceWith(fileName, [&](ByteSink& sink) {
+        text.reserve(text.size() + kPiece + 64 * 1024);
+        AppendSettingsSection(text, settings);
+        for (std::size_t i = 0; i < catalogue.size(); ++i) {
+            AppendEntrySection(text, std::to_string(i), catalogue.Entry(i), fs);
+            if (text.size() >= kPiece) {
+                sink.Write(text);
+                text.clear();
+            }
+        }
+        sink.Write(text);
+    });
 }
 
 int ReadSavedColumnWidth(const std::string& fileName, int column) {

@@ -352,19 +352,22 @@ int CurrentYear() {
     return year;
 }
 
+TDateTime CalendarToDateTime(const std::tm& local) {
+    if (local.tm_year < 1 - 1900 || local.tm_year > 9999 - 1900) return 0;
+    TDateTime date = 0;
+    TDateTime time = 0;
+    if (!TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date) ||
+        !TryEncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), 0, time))
+        return 0;
+    return date < 0 ? date - time : date + time;
+}
+
 TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds) {
     // GCC 12 has no std::chrono time zones. std::localtime is the standard library's own way
     // (unlike POSIX localtime_r); its shared result buffer is safe on the one UI thread.
     const auto stamp = static_cast<std::time_t>(unixSeconds);
     const std::tm* local = std::localtime(&stamp);
-    if (local == nullptr || local->tm_year < 1 - 1900 || local->tm_year > 9999 - 1900) return 0;
-    TDateTime date = 0;
-    TDateTime time = 0;
-    // tm_sec is 60 during a leap second, which a time of day cannot hold.
-    if (!TryEncodeDate(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, date) ||
-        !TryEncodeTime(local->tm_hour, local->tm_min, std::min(local->tm_sec, 59), 0, time))
-        return 0;
-    return date < 0 ? date - time : date + time;
+    return local == nullptr ? 0 : CalendarToDateTime(*local);
 }
 
 }  // namespace tallowin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ int CurrentYear();
 
 // A file's modification time (seconds since the Unix epoch) as a local date and time; 0 when
 // it lies outside years 1 to 9999 or the C library cannot convert it.
+// A broken-down calendar time (as localtime gives it) as a date-time; 0 outside years 1 to
+// 9999. A leap second is held at :59, which a time of day can hold.
+TDateTime CalendarToDateTime(const std::tm& calendar);
+
 TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds);
 
 }  // namespace tallowin

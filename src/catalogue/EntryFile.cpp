@@ -38,25 +38,25 @@ std::size_t CountSections(std::string_view text) {
     return count;
 }
 
+// One entry as its section in the entry file at `path`: the stored name relative to the file.
+void AppendExported(std::string& out, std::string_view path, const Catalogue& catalogue,
+                    std::size_t position, TReplayEntry& scratch, PathStyle style,
+                    const FormatSettings& fs) {
+    const TReplayEntry& entry = catalogue.Entry(position);
+    scratch = entry;
+    scratch.FileName = RelativeEntryFileName(path, entry.FileName, style);
+    AppendEntrySection(out, std::to_string(position), scratch, fs);
+}
+
 }  // namespace
 
 std::string EntryFileText(std::string_view path, const Catalogue& catalogue,
                           const std::vector<std::size_t>& positions, PathStyle style,
                           const FormatSettings& fs) {
     std::string out;
-    // Room for the keys and their numbers beside the texts, so the text is rarely moved.
-    std::size_t estimate = 0;
+    TReplayEntry scratch;
     for (const std::size_t position : positions) {
-        const TReplayEntry& e = catalogue.Entry(position);
-        estimate += 400 + e.FileName.size() + e.Map.size() + e.Comments.size();
-    }
-    out.reserve(estimate);
-    TReplayEntry stored;
-    for (const std::size_t position : positions) {
-        const TReplayEntry& entry = catalogue.Entry(position);
-        stored = entry;
-        stored.FileName = RelativeEntryFileName(path, entry.FileName, style);
-        AppendEntrySection(out, std::to_string(position), stored, fs);
+        AppendExported(out, path, catalogue, position, scratch, style, fs);
     }
     return out;
 }
@@ -64,7 +64,21 @@ std::string EntryFileText(std::string_view path, const Catalogue& catalogue,
 void ExportEntries(const std::string& path, const Catalogue& catalogue,
                    const std::vector<std::size_t>& positions, AtomicFileWriter& writer,
                    PathStyle style, const FormatSettings& fs) {
-    writer.Replace(path, EntryFileText(path, catalogue, positions, style, fs));
+    // Written in pieces of about this size, so that a large export is never held whole.
+    constexpr std::size_t kPiece = 1 << 20;
+    writer.ReplaceWith(path, [&](ByteSink& sink) {
+        std::string text;
+        text.reserve(kPiece + 64 * 1024);
+        TReplayEntry scratch;
+        for (const std::size_t position : positions) {
+            AppendExported(text, path, catalogue, position, scratch, style, fs);
+            if (text.size() >= kPiece) {
+                sink.Write(text);
+                text.clear();
+            }
+        }
+        sink.Write(text);
+    });
 }
 
 std::size_t ImportEntryText(std::string_view text, std::string_view path, Catalogue& catalogue,

@@ -121,16 +121,36 @@ void EntrySectionReader::Key(std::string_view key, std::string_view value) {
     seen_ |= bit;
     TReplayEntry& e = *entry_;
     switch (k) {
-        case kFileName: e.FileName.assign(value); break;
-        case kFileDate: e.FileDate = ReadIniDate(value, fs_, currentYear_); break;
-        case kFileSize: e.FileSize = ReadIniInteger(value, 0); break;
-        case kGameType: e.GameType = ReadIniInteger(value, 0); break;
-        case kLength: e.Length = ReadIniTime(value, fs_); break;
-        case kMap: e.Map.assign(value); break;
-        case kPlatForm: e.Platform.Version.assign(value); break;
-        case kBroodwar: e.Platform.Broodwar = ReadIniBool(value, true); break;
-        case kRating: e.Rating = ReadIniInteger(value, 0); break;
-        case kComments: e.Comments.assign(value); break;
+        case kFileName:
+            e.FileName.assign(value);
+            break;
+        case kFileDate:
+            e.FileDate = ReadIniDate(value, fs_, currentYear_);
+            break;
+        case kFileSize:
+            e.FileSize = ReadIniInteger(value, 0);
+            break;
+        case kGameType:
+            e.GameType = ReadIniInteger(value, 0);
+            break;
+        case kLength:
+            e.Length = ReadIniTime(value, fs_);
+            break;
+        case kMap:
+            e.Map.assign(value);
+            break;
+        case kPlatForm:
+            e.Platform.Version.assign(value);
+            break;
+        case kBroodwar:
+            e.Platform.Broodwar = ReadIniBool(value, true);
+            break;
+        case kRating:
+            e.Rating = ReadIniInteger(value, 0);
+            break;
+        case kComments:
+            e.Comments.assign(value);
+            break;
         default: {
             TTeamPlayer& p = SlotPlayer(e, k);
             if ((k - kSlotKeys) % 2 == 0) {
@@ -175,9 +195,8 @@ void ReadEntrySection(const IniFile& ini, std::size_t index, TReplayEntry& entry
                       const FormatSettings& fs) {
     EntrySectionReader reader(fs, CurrentYear());
     reader.Begin(entry);
-    ini.ForEachKey(index, [&](std::string_view key, std::string_view value) {
-        reader.Key(key, value);
-    });
+    ini.ForEachKey(index,
+                   [&](std::string_view key, std::string_view value) { reader.Key(key, value); });
     reader.Finish();
 }
 
@@ -187,7 +206,9 @@ void AppendEntrySection(std::string& out, std::string_view sectionName, const TR
     AppendIniLineSafe(out, sectionName);
     out += "]\r\n";
     AppendLine(out, kKeyNames[kFileName], e.FileName);
-    AppendLine(out, kKeyNames[kFileDate], DateToStr(e.FileDate, fs));
+    // No date (0) is written as none: its text "30/12/99" would read back as a date in 1999.
+    AppendLine(out, kKeyNames[kFileDate],
+               e.FileDate == 0 ? std::string() : DateToStr(e.FileDate, fs));
     AppendIntegerLine(out, kKeyNames[kFileSize], e.FileSize);
     AppendIntegerLine(out, kKeyNames[kGameType], e.GameType);
     AppendLine(out, kKeyNames[kLength], TimeToStr(e.Length, fs));

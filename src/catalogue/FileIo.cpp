@@ -60,7 +60,7 @@ LineReader::~LineReader() {
 void LineReader::Rewind() {
     if (file_ == nullptr) return;
     if (std::fseek(file_, 0, SEEK_SET) != 0) throw ReadError(path_);
-    begin_ = end_ = 0;
+    begin_ = end_ = rawBegin_ = rawEnd_ = 0;
     eof_ = false;
 }
 
@@ -86,28 +86,60 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string_view& line) {
     if (file_ == nullptr) return false;
     std::size_t searched = begin_;
+    std::size_t next = 0;  // just after the line end
     for (;;) {
         const char* data = buffer_.data();
         const void* lf = std::memchr(data + searched, '\n', end_ - searched);
         if (lf != nullptr) {
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-            std::size_t stop = at;
-            if (stop > begin_ && data[stop - 1] == '\r') --stop;
-            line = std::string_view(data + begin_, stop - begin_);
-            begin_ = at + 1;
-            return true;
+            next = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+            break;
         }
         const std::size_t scanned = end_ - begin_;
-        if (!Fill()) break;
+        if (!Fill()) {
+            if (begin_ == end_) return false;
+            next = end_;  // the last line has no line end
+            break;
+        }
         searched = begin_ + scanned;
     }
-    if (begin_ == end_) return false;
-    // The last line has no line end.
-    std::size_t stop = end_;
-    if (buffer_[stop - 1] == '\r') --stop;
+    std::size_t stop = next;
+    if (stop > begin_ && buffer_[stop - 1] == '\n') --stop;
+    if (stop > begin_ && buffer_[stop - 1] == '\r') --stop;
     line = std::string_view(buffer_.data() + begin_, stop - begin_);
-    begin_ = end_;
+    rawBegin_ = begin_;
+    rawEnd_ = next;
+    begin_ = next;
     return true;
+}
+
+bool LineReader::SkipTo(char c, bool (*isBlank)(char)) {
+    if (file_ == nullptr) return false;
+    std::size_t searched = begin_;
+    for (;;) {
+        const char* data = buffer_.data();
+        while (searched < end_) {
+            const void* hit = std::memchr(data + searched, c, end_ - searched);
+            if (hit == nullptr) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+            std::size_t lineStart = at;
+            while (lineStart > begin_ && isBlank(data[lineStart - 1])) --lineStart;
+            // begin_ always stands at the start of a line.
+            if (lineStart == begin_ || data[lineStart - 1] == '\n') {
+                begin_ = lineStart;
+                return true;
+            }
+            searched = at + 1;
+        }
+        // Nothing here: keep only the unfinished last line, whose bytes have been searched.
+        const std::size_t lastLf = std::string_view(data + begin_, end_ - begin_).rfind('\n');
+        if (lastLf != std::string_view::npos) begin_ += lastLf + 1;
+        const std::size_t scanned = end_ - begin_;
+        if (!Fill()) {
+            begin_ = end_;
+            return false;
+        }
+        searched = begin_ + scanned;
+    }
 }
 
 }  // namespace tallowin

@@ -149,7 +149,8 @@ std::size_t IniFile::AppendPoint(const Span& span) const {
     std::size_t pos = span.body;
     while (pos < span.end) {
         const std::size_t next = std::min(LineEndAfter(text_, pos), span.end);
-        if (!TrimIniBlanks(std::string_view(text_).substr(pos, next - pos)).empty()) point = next;
+        const std::size_t stop = ContentEnd(text_, pos, next);
+        if (!TrimIniBlanks(std::string_view(text_).substr(pos, stop - pos)).empty()) point = next;
         pos = next;
     }
     return point;
@@ -162,8 +163,7 @@ void IniFile::InsertLines(std::size_t at, std::string lines) {
     Index();
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string safeKey = IniLineSafe(TrimIniBlanks(key));
     const std::string safeValue = IniLineSafe(value);
     const Span* first = nullptr;
@@ -184,8 +184,11 @@ void IniFile::WriteString(std::string_view section, std::string_view key,
         InsertLines(AppendPoint(*first), std::move(lines));
         return;
     }
-    lines.insert(0, "[" + IniLineSafe(section) + "]" + std::string(kLineEnd));
-    InsertLines(text_.size(), std::move(lines));
+    std::string header = "[";
+    AppendIniLineSafe(header, section);
+    header += ']';
+    header += kLineEnd;
+    InsertLines(text_.size(), header + lines);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
@@ -216,18 +219,9 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
             return false;
         });
     }
-    for (auto d = doomed.rbegin(); d != doomed.rend(); ++d) text_.erase(d->first, d->second - d->first);
+    for (auto d = doomed.rbegin(); d != doomed.rend(); ++d)
+        text_.erase(d->first, d->second - d->first);
     if (!doomed.empty()) Index();
-}
-
-void IniFile::EraseSectionsExcept(std::string_view keep) {
-    if (sections_.empty()) return;
-    std::string kept = text_.substr(0, sections_.front().header);
-    for (const Span& s : sections_) {
-        if (Matches(s, keep)) kept.append(text_, s.header, s.end - s.header);
-    }
-    text_ = std::move(kept);
-    Index();
 }
 
 void IniFile::Save(const std::string& path, AtomicFileWriter& writer) const {
@@ -239,7 +233,9 @@ void ScanIniSection(const std::string& path, std::string_view section,
     LineReader reader(path);
     bool inSection = false;
     std::string_view text;
-    while (reader.Next(text)) {
+    for (;;) {
+        if (!inSection && !reader.SkipTo('[', IsIniBlank)) return;
+        if (!reader.Next(text)) return;
         const IniLine line = ParseIniLine(text);
         if (line.kind == IniLine::kSection) {
             inSection = SameText(line.name, section);
@@ -269,6 +265,21 @@ std::vector<std::string> ReadIniKeyNames(const std::string& path, std::string_vi
         return false;
     });
     return names;
+}
+
+std::string ReadIniSectionsText(const std::string& path, std::string_view keep) {
+    LineReader reader(path);
+    std::string kept;
+    bool keeping = true;  // the text before the first section
+    std::string_view text;
+    for (;;) {
+        if (!keeping && !reader.SkipTo('[', IsIniBlank)) break;
+        if (!reader.Next(text)) break;
+        const IniLine line = ParseIniLine(text);
+        if (line.kind == IniLine::kSection) keeping = SameText(line.name, keep);
+        if (keeping) kept += reader.RawLine();
+    }
+    return kept;
 }
 
 void UpdateIniFile(const std::string& path, AtomicFileWriter& writer,

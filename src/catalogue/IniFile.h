@@ -56,8 +56,6 @@ public:
     void WriteBool(std::string_view section, std::string_view key, bool value);
     void EraseSection(std::string_view section);
     void DeleteKey(std::string_view section, std::string_view key);
-    // Erases every section not named `keep`; the text before the first section stays.
-    void EraseSectionsExcept(std::string_view keep);
 
     // Replaces the file with this text in one atomic step. Throws WriteError.
     void Save(const std::string& path, AtomicFileWriter& writer) const;
@@ -102,6 +100,9 @@ std::optional<std::string> ReadIniValue(const std::string& path, std::string_vie
                                         std::string_view key);
 // The key names of the section in file order, each name once.
 std::vector<std::string> ReadIniKeyNames(const std::string& path, std::string_view section);
+// The bytes of the text before the first section and of every section named `keep` (header,
+// keys and any other lines, line ends as they are), in file order.
+std::string ReadIniSectionsText(const std::string& path, std::string_view keep);
 
 // Reads the file as it is now, applies `change` and replaces the file atomically. A file that
 // exists but cannot be read cannot be rewritten without losing it, so that is a WriteError too.

@@ -1,21 +1,43 @@
 #include "catalogue/IniSyntax.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tallowin {
 
+namespace {
+
+bool HoldsLineBreak(std::string_view text) {
+    // Called for every value written. Long texts go to memchr; short ones are tested eight bytes
+    // at a time, cheaper than calling it: a byte equal to b leaves a zero byte in
+    // v ^ (b in every byte), and (x - 0x01..) & ~x & 0x80.. is not 0 exactly when x has one.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+    if (text.size() >= 64) {
+        return text.find('\n') != std::string_view::npos ||
+               text.find('\r') != std::string_view::npos;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, text.data() + i, 8);
+        if (hasZeroByte(v ^ (kOnes * '\n')) || hasZeroByte(v ^ (kOnes * '\r'))) return true;
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void AppendIniLineSafe(std::string& out, std::string_view text) {
-    const std::size_t start = out.size();
-    out.append(text);
-    // Line breaks are rare: two vectorised scans find out, where find_first_of would run a
-    // memchr for every byte of every value of a catalogue.
-    if (std::memchr(text.data(), '\n', text.size()) == nullptr &&
-        std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    if (!HoldsLineBreak(text)) {
+        out.append(text);
         return;
     }
-    for (std::size_t i = start; i < out.size(); ++i) {
-        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
-    }
+    for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
 }
 
 std::string IniLineSafe(std::string_view text) {

@@ -4,7 +4,7 @@
 
 #include "editing/BulkAdd.h"
 #include "editing/CleanDead.h"
-#include "editing/RowRemoval.h"
+
 #include "platform/FileInfo.h"
 #include "platform/FileManager.h"
 #include "platform/FileRemoval.h"
@@ -26,7 +26,7 @@ void DeleteEntries(const EditingContext& context, const std::vector<std::size_t>
     if (!Confirmed(context,
                    QStringLiteral("Are you sure want delete the replay(s) from the list?")))
         return;
-    RemoveRows(context.catalogue, selected);
+    context.catalogue.DeleteRows(selected);
 }
 
 void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size_t>& selected) {
@@ -45,7 +45,7 @@ void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size
             kept.push_back(file + " (" + error.message() + ")");
         }
     }
-    RemoveRows(context.catalogue, std::move(gone));
+    context.catalogue.DeleteRows(std::move(gone));
     if (kept.empty()) return;
     context.prompter.Message(
         context.parent, Prompter::Icon::Warning, QCoreApplication::applicationName(),
@@ -55,7 +55,7 @@ void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size
 }
 
 void CleanDeadEntries(Catalogue& catalogue) {
-    RemoveRows(catalogue, DeadAndDuplicateRows(catalogue, &platform::IsExistingRegularFile));
+    catalogue.DeleteRows(DeadAndDuplicateRows(catalogue, &platform::IsExistingRegularFile));
 }
 
 void ExploreEntry(FileManager& fileManager, const Catalogue& catalogue,

@@ -60,22 +60,37 @@ void SyncFolder(const std::string& target) {
 
 }  // namespace
 
-void PosixAtomicFileWriter::Replace(const std::string& path, std::string_view bytes) {
+void PosixAtomicFileWriter::ReplaceWith(const std::string& path,
+                                        const std::function<void(ByteSink&)>& produce) {
     const std::string target = ResolveTarget(path);
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) throw WriteError(path);
 
-    bool ok = true;
-    // The replacement keeps the permissions of the file it replaces.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    struct Sink final : ByteSink {
+        int fd;
+        const std::string& path;
+        Sink(int f, const std::string& p) : fd(f), path(p) {}
+        void Write(std::string_view bytes) override {
+            if (!WriteAll(fd, bytes)) throw WriteError(path);
+        }
+    } sink(fd, path);
+
+    try {
+        // The replacement keeps the permissions of the file it replaces.
+        struct stat old {};
+        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+            ::fchmod(fd, old.st_mode & 07777) != 0) {
+            throw WriteError(path);
+        }
+        produce(sink);
+        if (::fsync(fd) != 0) throw WriteError(path);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        throw;
     }
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (::close(fd) != 0 || ::rename(tempPath.c_str(), target.c_str()) != 0) {
         ::unlink(tempPath.c_str());
         throw WriteError(path);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ namespace tallowin::platform {
 // A target that is a symbolic link is followed, so the link stays a link.
 class PosixAtomicFileWriter final : public AtomicFileWriter {
 public:
-    void Replace(const std::string& path, std::string_view bytes) override;
+    void ReplaceWith(const std::string& path,
+                     const std::function<void(ByteSink&)>& produce) override;
 };
 
 // The writer the program uses for every file it saves.

@@ -1,48 +1,56 @@
 #include "platform/FileInfo.h"
 
-#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <ctime>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 
 #include "catalogue/DateTime.h"
 
 namespace tallowin::platform {
-namespace fs = std::filesystem;
-
 namespace {
 
-std::int32_t SizeByOpening(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file.is_open()) return -1;
-    const std::streamoff size = file.tellg();
-    if (size < 0) return -1;
-    // The catalogue keeps 32 bits; a larger file reads as the largest size rather than wrapping.
-    constexpr std::streamoff kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::min(size, kMax));
+// The catalogue keeps 32 bits; a larger file reads as the largest size rather than wrapping.
+std::int32_t ClampedSize(off_t size) {
+    constexpr off_t kMax = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp<off_t>(size, 0, kMax));
 }
 
 }  // namespace
 
 bool IsExistingRegularFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void ReadFileInfo(TReplayEntry& entry) {
-    std::error_code ec;
-    const bool regular = fs::is_regular_file(entry.FileName, ec);
-    const auto written = regular ? fs::last_write_time(entry.FileName, ec) : fs::file_time_type{};
-    if (!regular || ec) throw std::runtime_error(std::string(kInvalidDateEncodeText));
+    // One open answers both questions for the usual file; a file that exists but cannot be
+    // opened still has a date. O_NONBLOCK: a FIFO of that name must not stall the program
+    // before it is recognised as no regular file.
+    struct stat info {};
+    std::int32_t size = -1;
+    const int fd = ::open(entry.FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    bool known = false;
+    if (fd >= 0) {
+        known = ::fstat(fd, &info) == 0;
+        if (known) size = ClampedSize(info.st_size);
+        ::close(fd);
+    } else {
+        known = ::stat(entry.FileName.c_str(), &info) == 0;
+    }
+    if (!known || !S_ISREG(info.st_mode)) throw std::runtime_error(std::string(kInvalidDateEncodeText));
 
-    const auto sys = std::chrono::file_clock::to_sys(written);
-    std::int64_t seconds = std::chrono::floor<std::chrono::seconds>(sys).time_since_epoch().count();
-    seconds -= ((seconds % 2) + 2) % 2;  // file-system date stamps count in even seconds
-    entry.FileDate = UnixTimeToLocalDateTime(seconds);
-    entry.FileSize = SizeByOpening(entry.FileName);
+    // File-system date stamps count in even seconds.
+    std::time_t seconds = info.st_mtim.tv_sec;
+    seconds -= ((seconds % 2) + 2) % 2;
+    std::tm local {};
+    entry.FileDate = ::localtime_r(&seconds, &local) != nullptr ? CalendarToDateTime(local) : 0;
+    entry.FileSize = size;
 }
 
 }  // namespace tallowin::platform

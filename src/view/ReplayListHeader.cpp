@@ -34,8 +34,10 @@ QSize ReplayListHeader::sizeHint() const {
 
 void ReplayListHeader::setModel(QAbstractItemModel* model) {
     QHeaderView::setModel(model);
-    // QTreeView::setHeader turns this off again; the model is set after the header.
+    // QTreeView::setHeader turns both off again (a tree view sorts only when asked to); the
+    // model is set after the header, and every column of this list sorts on a click.
     setFirstSectionMovable(true);
+    setSectionsClickable(true);
 }
 
 void ReplayListHeader::ApplyResizeModes() {

@@ -82,7 +82,27 @@ TEST(Catalogue, DeleteRowsRemovesRunsAndIgnoresDuplicatesAndStrays) {
     c.DeleteRows({5, 1, 2, 5, 6, 99});
     EXPECT_EQ(Names(c), (std::vector<std::string>{"0", "3", "4"}));
     // Removed back to front in contiguous runs, so each notified range is valid when sent.
-    EXPECT_EQ(r.events, (std::vector<std::string>{"remove 5-6", "removed", "remove 1-2", "removed"}));
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"remove 5-6", "removed", "remove 1-2", "removed"}));
+    c.RemoveListener(&r);
+}
+
+TEST(Catalogue, ManyScatteredRowsAreRemovedInOnePassAsAReset) {
+    Catalogue c;
+    const std::size_t n = 3 * (Catalogue::kMaxRemovalRuns + 1);
+    c.AppendMany(n);
+    for (std::size_t i = 0; i < n; ++i) c.Entry(i).FileName = std::to_string(i);
+    std::vector<std::size_t> everyThird;
+    for (std::size_t i = 0; i < n; i += 3) everyThird.push_back(i);
+    const RowId survivor = c.Id(4);
+    Recorder r;
+    c.AddListener(&r);
+    c.DeleteRows(everyThird);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"reset", "was reset"}));
+    ASSERT_EQ(c.size(), n - everyThird.size());
+    for (std::size_t i = 0; i < c.size(); ++i)
+        EXPECT_EQ(c.Entry(i).FileName, std::to_string(i + i / 2 + 1)) << i;
+    EXPECT_EQ(c.PositionOf(survivor), 2u);
     c.RemoveListener(&r);
 }
 
@@ -96,8 +116,9 @@ TEST(Catalogue, NotifiesListenersOfEveryKindOfChange) {
     c.NotifyAllChanged();
     c.Rebuild([](Catalogue& cat) { cat.AppendMany(2); });
     EXPECT_EQ(c.size(), 5u);
-    EXPECT_EQ(r.events, (std::vector<std::string>{"insert 0-2", "inserted", "changed 1", "reorder",
-                                                  "reordered", "changed all", "reset", "was reset"}));
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"insert 0-2", "inserted", "changed 1", "reorder",
+                                        "reordered", "changed all", "reset", "was reset"}));
     c.RemoveListener(&r);
 }
 

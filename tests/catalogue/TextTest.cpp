@@ -13,15 +13,12 @@ TEST(CompareText, FoldsOnlyAsciiLettersAndComparesBytesUnsigned) {
         const char* b;
         int sign;
     } cases[] = {
-        {"abc", "ABC", 0},
-        {"abc", "abd", -1},
-        {"ab", "abc", -1},          // a prefix sorts first
-        {"", "a", -1},
-        {"\xE9", "\xC9", 1},        // accented letters are not folded
-        {"\xE9", "z", 1},           // bytes count as 0..255
-        {"[", "a", 1},              // 'a' folds to 'A' (0x41) which is below '[' (0x5B)
-        {"1.08", "1.08b", -1},
-        {"1.08 alpha", "1.08b", -1},
+        {"abc", "ABC", 0},     {"abc", "abd", -1},
+        {"ab", "abc", -1},                           // a prefix sorts first
+        {"", "a", -1},         {"\xE9", "\xC9", 1},  // accented letters are not folded
+        {"\xE9", "z", 1},                            // bytes count as 0..255
+        {"[", "a", 1},  // 'a' folds to 'A' (0x41) which is below '[' (0x5B)
+        {"1.08", "1.08b", -1}, {"1.08 alpha", "1.08b", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Sign(CompareText(c.a, c.b)), c.sign) << c.a << " vs " << c.b;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -31,7 +32,9 @@ inline std::string Headers(const std::string& text) {
 // Refuses every write, as a full disk would.
 class RefusingWriter final : public AtomicFileWriter {
 public:
-    void Replace(const std::string& path, std::string_view) override { throw WriteError(path); }
+    void ReplaceWith(const std::string& path, const std::function<void(ByteSink&)>&) override {
+        throw WriteError(path);
+    }
 };
 
 }  // namespace tallowin::test

@@ -164,6 +164,19 @@ TEST(MainForm, HeaderClicksSortAlternatingAndKeepTheSelection) {
     EXPECT_EQ(column(map), "A B C D E ");
 }
 
+TEST(MainForm, AMouseClickOnAHeaderSortsByThatColumn) {
+    Window w(Entries(5));  // ratings 0 7 3 10 6
+    ReplayListHeader* header = w.form->Header;
+    const QPoint rating(header->sectionViewportPosition(kColRating) + header->sectionSize(kColRating) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, rating);
+    std::string ratings;
+    for (std::size_t i = 0; i < w.form->catalogue().size(); ++i)
+        ratings += std::to_string(w.form->catalogue().Entry(i).Rating) + " ";
+    EXPECT_EQ(ratings, "0 3 6 7 10 ");
+    EXPECT_TRUE(w.form->SortDirection);
+}
+
 TEST(MainForm, SavedLayoutIsRestoredAndTheFixedWidthsWin) {
     Window w("[\xA9Settings\xA9]\r\nColumnPos=1023456789\r\nCW1=99\r\nCW7=33\r\n");
     EXPECT_EQ(w.form->Header->visualIndex(kColSize), 1);

@@ -1,4 +1,4 @@
-#include "editing/RowRemoval.h"
+#include "catalogue/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct Rows {
     }
 };
 
-TEST(RemoveRows, RemovesExactlyTheGivenRowsAndKeepsTheOthersInOrder) {
+TEST(DeleteRows, RemovesExactlyTheGivenRowsAndKeepsTheOthersInOrder) {
     const struct {
         std::vector<std::size_t> positions;
         const char* left;
@@ -31,17 +31,17 @@ TEST(RemoveRows, RemovesExactlyTheGivenRowsAndKeepsTheOthersInOrder) {
     };
     for (const auto& c : cases) {
         Rows rows(6);
-        RemoveRows(rows.c, c.positions);
+        rows.c.DeleteRows(c.positions);
         EXPECT_EQ(rows.Names(), c.left);
     }
 }
 
-TEST(RemoveRows, RowsThatStayKeepTheirIdentity) {
+TEST(DeleteRows, RowsThatStayKeepTheirIdentity) {
     Rows rows(5);
     const RowId second = rows.c.Id(1);
     const RowId removed = rows.c.Id(2);
     const RowId last = rows.c.Id(4);
-    RemoveRows(rows.c, {0, 2, 3});
+    rows.c.DeleteRows({0, 2, 3});
     EXPECT_EQ(rows.c.PositionOf(second), 0u);
     EXPECT_EQ(rows.c.PositionOf(last), 1u);
     EXPECT_FALSE(rows.c.PositionOf(removed).has_value());

@@ -1,0 +1,499 @@
+#include "catalogue/CatalogueFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "catalogue/IniFile.h"
+#include "platform/AtomicFileWriter.h"
+
+namespace tallowin {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using namespace std::string_literals;
+
+const std::string kS = std::string(kSettingsSection);
+const std::string kV = std::string(kVersionsSection);
+
+TDateTime Date(int y, int m, int d) {
+    TDateTime v = 0;
+    EXPECT_TRUE(TryEncodeDate(y, m, d, v));
+    return v;
+}
+
+TDateTime Time(int h, int m, int s) {
+    TDateTime v = 0;
+    EXPECT_TRUE(TryEncodeTime(h, m, s, 0, v));
+    return v;
+}
+
+// A 1X1 entry as the catalogue file example shows it.
+TReplayEntry FinalRep() {
+    TReplayEntry e;
+    e.FileName = "D:\\Replays\\final.rep";
+    e.FileDate = Date(2001, 12, 5);
+    e.FileSize = 912;
+    e.Length = Time(0, 30, 0);
+    e.Map = "The Lost Temple";
+    e.Platform = {true, "1.08b"};
+    e.Rating = 7;
+    e.Winners[0] = {"Alpha", kProtoss};
+    e.Losers[0] = {"Beta", kZerg};
+    return e;
+}
+
+std::vector<TReplayEntry> Entries(const Catalogue& c) {
+    std::vector<TReplayEntry> out;
+    for (std::size_t i = 0; i < c.size(); ++i) out.push_back(c.Entry(i));
+    return out;
+}
+
+std::vector<int> HeaderOrder(const ColumnLayout& layout) {
+    return {layout.Order().begin(), layout.Order().end()};
+}
+
+class CatalogueFile : public ::testing::Test {
+protected:
+    void Load() {
+        settings = {};
+        LoadList(path, catalogue, settings);
+    }
+    void Save() { SaveList(path, catalogue, settings, platform::SystemFileWriter()); }
+    // Loads `text` and returns the entries.
+    std::vector<TReplayEntry> LoadText(const std::string& text) {
+        WriteBytes(path, text);
+        Load();
+        return Entries(catalogue);
+    }
+
+    TempDir dir;
+    std::string path = dir.File("Replays.dat");
+    Catalogue catalogue;
+    CatalogueSettings settings;
+};
+
+TEST_F(CatalogueFile, SavesTheDocumentedLayoutExactly) {
+    WriteBytes(path, "[" + kV + "]\r\nClassic=D:\\Games\\SC108|D:\\Games\\sc108.reg\r\n");
+    catalogue.AppendEntry() = FinalRep();
+    settings.StartColor = kDefaultStartColor;
+    const int widths[kColumnCount] = {143, 55, 50, 34, 52, 50, 48, 81, 66, 41, 120};
+    for (int c = 0; c < kColumnCount; ++c) settings.Columns.SetWidth(c, widths[c]);
+    Save();
+    EXPECT_EQ(ReadBytes(path),
+              "[" + kV +
+                  "]\r\nClassic=D:\\Games\\SC108|D:\\Games\\sc108.reg\r\n"
+                  "[" +
+                  kS +
+                  "]\r\nCW0=143\r\nCW1=55\r\nCW2=50\r\nCW3=34\r\nCW4=52\r\nCW5=50\r\n"
+                  "CW6=48\r\nCW7=81\r\nCW8=66\r\nCW9=41\r\nCW10=120\r\nColumnPos=0123456789\r\n"
+                  "StartColor=16758832\r\nEndColor=0\r\n"
+                  "[0]\r\nFileName=D:\\Replays\\final.rep\r\nFileDate=05/12/01\r\nFileSize=912\r\n"
+                  "GameType=0\r\nLength=0:30:00\r\nMap=The Lost Temple\r\nPlatForm=1.08b\r\n"
+                  "Broodwar=1\r\nRating=7\r\nComments=\r\nWin1N=Alpha\r\nWin1R=0\r\n"
+                  "Los1N=Beta\r\nLos1R=2\r\n");
+    Load();
+    EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{FinalRep()});
+}
+
+// The sample catalogue was written by SaveList: loading and saving it changes no byte.
+TEST_F(CatalogueFile, ASavedFileComesBackByteForByte) {
+    const std::string sample = TALLOWIN_SOURCE_DIR "/resources/sample/Replays.dat";
+    const std::string bytes = ReadBytes(sample);
+    ASSERT_FALSE(bytes.empty());
+    WriteBytes(path, bytes);
+    Load();
+    EXPECT_EQ(catalogue.size(), 40u);
+    Save();
+    EXPECT_TRUE(ReadBytes(path) == bytes);
+}
+
+TEST_F(CatalogueFile, FirstSaveWithoutAFileWritesSettingsOnly) {
+    Save();
+    const IniFile ini = IniFile::Read(path);
+    EXPECT_EQ(ini.SectionNames(), std::vector<std::string>{kS});
+    EXPECT_EQ(ini.ReadString(kS, "StartColor", "?"), "0");
+    EXPECT_EQ(ini.ReadString(kS, "CW0", "?"), "143");
+}
+
+TEST_F(CatalogueFile, LoadingAFileWithOnlyVersionsGivesTheDefaults) {
+    EXPECT_TRUE(LoadText("[" + kV + "]\r\nClassic=|\r\n").empty());
+    for (int c = 0; c < kColumnCount; ++c) {
+        const int expected = c == kColDate ? 55 : c == kColType ? 34 : c == kColLength ? 48 : 50;
+        EXPECT_EQ(settings.Columns.Width(c), expected) << c;
+    }
+    EXPECT_EQ(HeaderOrder(settings.Columns), HeaderOrder(ColumnLayout()));
+    EXPECT_EQ(settings.StartColor, 16758832u);
+    EXPECT_EQ(settings.EndColor, 0u);
+}
+
+TEST_F(CatalogueFile, LoadingSendsOneResetInsteadOfRowNotifications) {
+    struct Counter final : CatalogueListener {
+        int resets = 0, others = 0;
+        void RowsAboutToBeInserted(std::size_t, std::size_t) override { ++others; }
+        void RowsInserted() override { ++others; }
+        void RowsAboutToBeRemoved(std::size_t, std::size_t) override { ++others; }
+        void RowsRemoved() override { ++others; }
+        void AboutToReorder() override { ++others; }
+        void Reordered(const std::vector<std::size_t>&) override { ++others; }
+        void AboutToReset() override {}
+        void Reset() override { ++resets; }
+        void EntryChanged(std::optional<std::size_t>) override { ++others; }
+    } counter;
+    catalogue.AddListener(&counter);
+    LoadText("[0]\r\n[1]\r\n[2]\r\n");
+    catalogue.RemoveListener(&counter);
+    EXPECT_EQ(catalogue.size(), 3u);
+    EXPECT_EQ(counter.resets, 1);
+    EXPECT_EQ(counter.others, 0);
+}
+
+TEST_F(CatalogueFile, ReadsEachKeyWithItsFormAndDefault) {
+    const auto e = LoadText(
+        "[7]\r\nFileSize=0x10\r\nRating=ten\r\nBroodwar=yes\r\nFileDate=31/02/01\r\n"
+        "Length=0:45:30\r\nComments=  blanks at both ends  \r\nMap=\"Quoted Map\"\r\n"
+        "[8]\r\nBroodwar=0\r\nPlatForm=1.08\r\nFileDate=05/12/01\r\nRating=$A\r\n");
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].FileSize, 16);
+    EXPECT_EQ(e[0].Rating, 0);
+    EXPECT_TRUE(e[0].Platform.Broodwar);
+    EXPECT_EQ(e[0].Platform.Version, "1.08b");
+    EXPECT_EQ(e[0].FileDate, 0);
+    EXPECT_EQ(e[0].Length, Time(0, 45, 30));
+    EXPECT_EQ(e[0].Comments, "blanks at both ends");
+    EXPECT_EQ(e[0].Map, "Quoted Map");
+    EXPECT_FALSE(e[1].Platform.Broodwar);
+    EXPECT_EQ(e[1].Platform.Version, "1.08");
+    EXPECT_EQ(e[1].FileDate, Date(2001, 12, 5));
+    EXPECT_EQ(e[1].Rating, 10);
+}
+
+TEST_F(CatalogueFile, ReadsOnlyTheSlotsTheGameTypeCallsFor) {
+    struct Case {
+        std::string gameType;
+        int slots;  // slots expected to be read
+    };
+    const Case cases[] = {{"0", 1}, {"1", 2}, {"2", 3}, {"3", 4}, {"7", 4}, {"-1", 1}, {"x", 1}};
+    for (const Case& c : cases) {
+        std::string text = "[0]\r\n";
+        for (int s = 1; s <= 4; ++s) {
+            const std::string n = std::to_string(s);
+            text += "Win" + n + "N=W" + n + "\r\nWin" + n + "R=1\r\nLos" + n + "N=L" + n +
+                    "\r\nLos" + n + "R=2\r\n";
+        }
+        text += "GameType=" + c.gameType + "\r\n";  // after the slots: the order of keys is free
+        const auto e = LoadText(text);
+        ASSERT_EQ(e.size(), 1u);
+        for (int s = 1; s <= 4; ++s) {
+            const auto& w = e[0].Winners[static_cast<unsigned>(s - 1)];
+            const auto& l = e[0].Losers[static_cast<unsigned>(s - 1)];
+            const bool read = s <= c.slots;
+            EXPECT_EQ(w.Name, read ? "W" + std::to_string(s) : "") << c.gameType << " " << s;
+            EXPECT_EQ(l.Race, read ? 2 : 0) << c.gameType << " " << s;
+        }
+    }
+}
+
+TEST_F(CatalogueFile, RacesTakeTheLowEightBits) {
+    const auto e = LoadText("[0]\r\nWin1R=257\r\nLos1R=-1\r\n");
+    EXPECT_EQ(e[0].Winners[0].Race, kTerran);
+    EXPECT_EQ(e[0].Losers[0].Race, 255);
+}
+
+TEST_F(CatalogueFile, SavesOnlyTheSlotsInUseAndValuesOutsideTheTables) {
+    TReplayEntry a = FinalRep();
+    a.Winners[1] = {"Ghost", kTerran};  // left over from editing: not saved
+    TReplayEntry b = FinalRep();
+    b.GameType = 7;
+    b.Rating = 42;
+    for (unsigned s = 0; s < 4; ++s) {
+        b.Winners[s] = {"W" + std::to_string(s), static_cast<std::uint8_t>(200 + s)};
+        b.Losers[s] = {"L" + std::to_string(s), kZerg};
+    }
+    TReplayEntry c = FinalRep();
+    c.GameType = -1;
+    catalogue.AppendEntry() = a;
+    catalogue.AppendEntry() = b;
+    catalogue.AppendEntry() = c;
+    Save();
+    EXPECT_EQ(IniFile::Read(path).Find("0", "Win2N"), std::nullopt);
+    Load();
+    a.Winners[1] = {};
+    EXPECT_EQ(Entries(catalogue), (std::vector<TReplayEntry>{a, b, c}));
+}
+
+TEST_F(CatalogueFile, SectionsFollowTheCatalogueOrderAndStaleOnesGo) {
+    for (int i = 0; i < 10; ++i) {
+        TReplayEntry& e = catalogue.AppendEntry();
+        e.FileName = "r" + std::to_string(i);
+        e.Map = std::string(1, static_cast<char>('j' - i));
+    }
+    Save();
+    catalogue.DeleteRows({1, 4, 8});
+    std::vector<std::size_t> byMap(catalogue.size());
+    for (std::size_t i = 0; i < byMap.size(); ++i) byMap[i] = byMap.size() - 1 - i;
+    catalogue.Reorder(byMap);
+    const auto before = Entries(catalogue);
+    Save();
+    EXPECT_EQ(IniFile::Read(path).SectionNames(),
+              (std::vector<std::string>{kS, "0", "1", "2", "3", "4", "5", "6"}));
+    Load();
+    EXPECT_EQ(Entries(catalogue), before);
+}
+
+TEST_F(CatalogueFile, EveryOtherSectionBecomesAnEntryInFileOrder) {
+    const auto e = LoadText("[9]\r\nFileName=nine\r\n[" + kS +
+                            "]\r\nCW0=99\r\n[2]\r\nFileName=two\r\n"
+                            "[Odd Name]\r\n[2]\r\nFileName=two again\r\nfilename=ignored\r\n[" +
+                            kV +
+                            "]\r\nx=|\r\n"
+                            "[]\r\nFileName=empty name\r\n");
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].FileName, "nine");
+    EXPECT_EQ(e[1].FileName, "two");
+    TReplayEntry defaults;  // a section without entry keys is an entry of defaults
+    defaults.Platform = {true, "1.08b"};
+    EXPECT_EQ(e[2], defaults);
+    EXPECT_EQ(e[3].FileName, "two again");
+    EXPECT_EQ(e[4].FileName, "empty name");
+    EXPECT_EQ(settings.Columns.Width(0), 99);
+}
+
+TEST_F(CatalogueFile, AppliesColumnPositionsOneMoveAtATime) {
+    struct Case {
+        std::string columnPos;
+        std::vector<int> header;
+    };
+    const Case cases[] = {
+        {"1023456789", {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"9876543210", {0, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"0123456789extra", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        // Damaged texts leave the columns without a digit where they stand.
+        {"10", {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"x0", {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"4294967295", {0, 2, 1, 8, 4, 6, 10, 7, 3, 5, 9}},
+    };
+    for (const Case& c : cases) {
+        LoadText("[" + kS + "]\r\nColumnPos=" + c.columnPos + "\r\n");
+        EXPECT_EQ(HeaderOrder(settings.Columns), c.header) << c.columnPos;
+    }
+}
+
+TEST_F(CatalogueFile, ReadsWidthsAndColoursAndFixesThreeWidths) {
+    LoadText("[" + kS +
+             "]\r\nCW0=143\r\nCW1=999\r\ncw2=12\r\nCW3=1\r\nCW6=2\r\nCW7=x\r\n"
+             "CW8=-5\r\nCW9=20000\r\nStartColor=$FF\r\nEndColor=255\r\n");
+    const auto& w = settings.Columns.Widths();
+    EXPECT_EQ(std::vector<int>(w.begin(), w.end()),
+              (std::vector<int>{143, 55, 12, 34, 50, 50, 48, 50, 0, 10000, 50}));
+    EXPECT_EQ(settings.StartColor, 255u);
+    EXPECT_EQ(settings.EndColor, 255u);
+}
+
+// A column dropped in front of column 0 has no digit; the file must still hold ten digits.
+TEST_F(CatalogueFile, SavesAColumnInFrontOfColumnZeroAsIfColumnZeroWereFirst) {
+    settings.Columns.MoveTo(kColMap, 0);
+    settings.Columns.MoveTo(kColSize, 5);
+    Save();
+    EXPECT_EQ(IniFile::Read(path).ReadString(kS, "ColumnPos", ""), "1423560789");
+    CatalogueSettings again;
+    LoadList(path, catalogue, again);
+    ColumnLayout expected = settings.Columns;
+    expected.MoveTo(kColFilename, 0);
+    EXPECT_EQ(HeaderOrder(again.Columns), HeaderOrder(expected));
+}
+
+TEST_F(CatalogueFile, KeepsTheVersionsSectionAsTheFileHoldsItWhenSaving) {
+    const std::string versions = "[\xA9versions\xA9]  \n  Classic = C:\\SC|x.reg \nnoise\n\n";
+    WriteBytes(path, "; hand note\r\n[0]\r\nFileName=a\r\n" + versions + "[Other]\r\nk=1\r\n");
+    Load();
+    // Another copy of the program adds a version after this one loaded.
+    WriteVersion(path, "Added", "|", platform::SystemFileWriter());
+    Save();
+    const std::string text = ReadBytes(path);
+    const std::string expectedStart =
+        "; hand note\r\n[\xA9versions\xA9]  \n  Classic = C:\\SC|x.reg \n"
+        "noise\nAdded=|\r\n\n[" +
+        kS + "]\r\n";
+    EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+    // [Other] was loaded as an entry, so it comes back as entry "1".
+    EXPECT_EQ(IniFile(text).SectionNames(),
+              (std::vector<std::string>{"\xA9versions\xA9", kS, "0", "1"}));
+}
+
+TEST_F(CatalogueFile, AFailedSaveRaisesTheErrorAndLeavesTheFile) {
+    catalogue.AppendEntry() = FinalRep();
+    // A path below a regular file cannot be written, whoever runs the test.
+    const std::string blocked = dir.File("file") + "/Replays.dat";
+    WriteBytes(dir.File("file"), "x");
+    try {
+        SaveList(blocked, catalogue, settings, platform::SystemFileWriter());
+        FAIL() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + blocked).c_str());
+    }
+    // An existing file that cannot be read would lose its versions section.
+    std::filesystem::create_directory(path);
+    EXPECT_THROW(Save(), WriteError);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(CatalogueFile, AFailedSaveInAReadOnlyFolderLeavesTheFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+    namespace fs = std::filesystem;
+    const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
+    WriteBytes(path, old);
+    catalogue.AppendEntry() = FinalRep();
+    fs::permissions(dir.Path(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_THROW(Save(), WriteError);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_THROW(WriteColors(path, 1, 2, platform::SystemFileWriter()), WriteError);
+    EXPECT_EQ(ReadBytes(path), old);
+}
+
+TEST_F(CatalogueFile, AnUnreadableFileIsAnErrorNotAnEmptyCatalogue) {
+    catalogue.AppendEntry().FileName = "kept";
+    std::filesystem::create_directory(path);
+    EXPECT_THROW(Load(), ReadError);
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(catalogue.Entry(0).FileName, "kept");
+}
+
+TEST_F(CatalogueFile, LargeCataloguesAndLongValuesSurvive) {
+    const std::string comment(10000, 'c');
+    catalogue.AppendMany(100000);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        TReplayEntry& e = catalogue.Entry(i);
+        e.FileName = "D:\\Replays\\" + std::to_string(i) + ".rep";
+        e.GameType = static_cast<std::int32_t>(i % 4);
+        e.Winners[0].Name = "p" + std::to_string(i);
+        e.Platform = {true, "1.08b"};
+    }
+    catalogue.Entry(4242).Comments = comment;
+    const auto before = Entries(catalogue);
+    Save();
+    Load();
+    ASSERT_EQ(catalogue.size(), 100000u);
+    EXPECT_EQ(catalogue.Entry(4242).Comments, comment);
+    EXPECT_TRUE(Entries(catalogue) == before);
+    Save();
+    EXPECT_EQ(IniFile::Read(path).SectionCount(), 100001u);
+}
+
+// Hand-edited and damaged files: nothing crashes, every entry section becomes an entry, and a
+// save followed by a load gives the same entries back.
+TEST_F(CatalogueFile, DamagedFilesKeepEveryEntryThroughLoadAndSave) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t entries;
+        std::string firstFileName;
+    };
+    const std::string tenMegabytes(10 * 1024 * 1024, 'z');
+    const Case cases[] = {
+        {"lines without =", "[0]\r\ngarbage\r\nFileName=a\r\n[1]\r\n", 2, "a"},
+        {"text before the first section", "FileName=lost\r\nstray\r\n[0]\r\nFileName=a\r\n", 1,
+         "a"},
+        {"LF only", "[0]\nFileName=a\n[1]\nFileName=b\n", 2, "a"},
+        {"mixed line ends", "[0]\r\nFileName=a\n[1]\r\n", 2, "a"},
+        {"no final line end", "[0]\r\nFileName=a", 1, "a"},
+        {"NUL bytes", "[0]\r\nFileName=a\0b\r\n[\0]\r\n"s, 2, "a\0b"s},
+        {"a 10 MB line",
+         "[0]\r\nFileName=a\r\nComments=" + tenMegabytes + "\r\n" + tenMegabytes + "\r\n[1]\r\n", 2,
+         "a"},
+        {"empty section names", "[]\r\nFileName=a\r\n[]\r\n", 2, "a"},
+        {"duplicate section names", "[0]\r\nFileName=a\r\n[0]\r\nFileName=b\r\n", 2, "a"},
+        {"overflowing numbers",
+         "[0]\r\nFileName=a\r\nFileSize=4294967296\r\nGameType=99999999999\r\nRating=-"
+         "3000000000\r\n",
+         1, "a"},
+        {"codes outside the tables",
+         "[0]\r\nFileName=a\r\nGameType=12\r\nRating=99\r\nWin4R=300\r\nLos4N=x\r\n", 1, "a"},
+        {"header without ]", "[0\r\nFileName=a\r\n", 0, ""},
+        {"blank and bracketed junk", "\r\n  \r\n[ 0 ] trailing\r\nFileName=a\r\n", 1, "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto first = LoadText(c.text);
+        ASSERT_EQ(first.size(), c.entries);
+        if (c.entries > 0) {
+            EXPECT_EQ(first[0].FileName, c.firstFileName);
+        }
+        Save();
+        Load();
+        EXPECT_TRUE(Entries(catalogue) == first);
+    }
+}
+
+TEST_F(CatalogueFile, DuplicateEntrySectionsKeepTheirOwnValues) {
+    const auto e = LoadText("[0]\r\nFileName=a\r\nRating=1\r\n[0]\r\nFileName=b\r\n");
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].Rating, 1);
+    EXPECT_EQ(e[1].FileName, "b");
+    EXPECT_EQ(e[1].Rating, 0);
+}
+
+TEST_F(CatalogueFile, ValuesWithLineBreaksCannotForgeKeysOrSections) {
+    TReplayEntry& e = catalogue.AppendEntry();
+    e.FileName = "x.rep\r\nRating=10\n[5]";
+    Save();
+    Load();
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(catalogue.Entry(0).FileName, "x.rep  Rating=10 [5]");
+    EXPECT_EQ(catalogue.Entry(0).Rating, 0);
+}
+
+TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
+    EXPECT_EQ(ReadSavedColumnWidth(path, 7), 50);
+    EXPECT_TRUE(ReadVersionNames(path).empty());
+    EXPECT_EQ(ReadVersionValue(path, "Classic"), "|");
+
+    WriteBytes(path, "[" + kS + "]\r\nCW7=81\r\nCW8=wide\r\n[0]\r\nFileName=a\r\n[" + kV +
+                         "]\r\nClassic=D:\\SC|D:\\sc.reg\r\nBare=D:\\only.reg\r\n");
+    EXPECT_EQ(ReadSavedColumnWidth(path, 7), 81);
+    EXPECT_EQ(ReadSavedColumnWidth(path, 8), 50);
+    EXPECT_EQ(ReadSavedColumnWidth(path, 9), 50);
+    EXPECT_EQ(ReadVersionNames(path), (std::vector<std::string>{"Classic", "Bare"}));
+    EXPECT_EQ(ReadVersionValue(path, "classic"), "D:\\SC|D:\\sc.reg");
+
+    auto& writer = platform::SystemFileWriter();
+    WriteVersion(path, "New", "|", writer);
+    WriteVersion(path, "Classic", "E:\\SC|", writer);
+    DeleteVersion(path, "BARE", writer);
+    WriteColors(path, 0xFF00FF, 7, writer);
+    const IniFile ini = IniFile::Read(path);
+    EXPECT_EQ(ini.Text().substr(ini.Text().find("[" + kV)),
+              "[" + kV + "]\r\nClassic=E:\\SC|\r\nNew=|\r\n");
+    EXPECT_EQ(ini.ReadString(kS, "StartColor", ""), "16711935");
+    EXPECT_EQ(ini.ReadString(kS, "EndColor", ""), "7");
+    EXPECT_EQ(ini.ReadString("0", "FileName", ""), "a");
+
+    // A single-key write that fails names the file and changes nothing, whoever runs the test.
+    const std::string blocked = path + "/Replays.dat";
+    const std::string before = ReadBytes(path);
+    try {
+        WriteColors(blocked, 1, 2, writer);
+        FAIL() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + blocked).c_str());
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);  // exists, cannot be read
+    EXPECT_EQ(ReadSavedColumnWidth(path, 7), 50);
+    EXPECT_TRUE(ReadVersionNames(path).empty());
+    EXPECT_THROW(WriteVersion(path, "x", "|", writer), WriteError);
+}
+
+}  // namespace
+}  // namespace tallowin

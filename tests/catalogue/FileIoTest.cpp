@@ -1,0 +1,213 @@
+#include "catalogue/FileIo.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "catalogue/IniSyntax.h"
+#include "platform/AtomicFileWriter.h"
+
+namespace tallowin {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+std::vector<std::string> Lines(const std::string& path) {
+    LineReader reader(path);
+    std::vector<std::string> out;
+    std::string_view line;
+    while (reader.Next(line)) out.emplace_back(line);
+    return out;
+}
+
+std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(LineReader, SplitsAtLineFeedsWhateverTheLineEnds) {
+    TempDir dir;
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::string longLine(600 * 1024, 'x');  // longer than the reader's buffer
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\r\nc", {"a", "b", "c"}},
+        {"a\r\n\r\n\nb\r", {"a", "", "", "b"}},
+        {"lone\rcr\n", {"lone\rcr"}},
+        {std::string("nul\0byte\n", 9), {std::string("nul\0byte", 8)}},
+        {"", {}},
+        {"s\n" + longLine + "\r\nt", {"s", longLine, "t"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.File("f");
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(Lines(path), c.lines) << c.bytes.substr(0, 20);
+    }
+}
+
+TEST(LineReader, SkipsToLinesThatStartWithAByte) {
+    TempDir dir;
+    const std::string path = dir.File("f");
+    const std::string filler(300 * 1024, 'x');  // pushes later lines past the first buffer
+    WriteBytes(path, "a[b\n [one]\r\nk=[v]\n" + filler + "[\n" + filler + "\n\t\r[two\nlast");
+    LineReader reader(path);
+    std::vector<std::string> found;
+    std::string_view line;
+    while (reader.SkipTo('[', IsIniBlank) && reader.Next(line)) found.emplace_back(line);
+    EXPECT_EQ(found, (std::vector<std::string>{" [one]", "\t\r[two"}));
+    // The reader goes on from where it stopped.
+    LineReader mixed(path);
+    ASSERT_TRUE(mixed.SkipTo('[', IsIniBlank) && mixed.Next(line));
+    ASSERT_TRUE(mixed.Next(line));
+    EXPECT_EQ(line, "k=[v]");
+    EXPECT_EQ(mixed.RawLine(), "k=[v]\n");
+}
+
+TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
+    TempDir dir;
+    const std::string path = dir.File("f");
+    WriteBytes(path, "one\ntwo\n");
+    LineReader reader(path);
+    std::string_view line;
+    while (reader.Next(line)) {
+    }
+    // A save by another copy replaces the file by renaming; this reader keeps the old one.
+    WriteBytes(dir.File("g"), "other\n");
+    std::filesystem::rename(dir.File("g"), path);
+    reader.Rewind();
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "one");
+}
+
+TEST(ReadWholeFile, MissingIsNothingButUnreadableIsAnError) {
+    TempDir dir;
+    EXPECT_FALSE(ReadWholeFile(dir.File("missing")));
+    EXPECT_FALSE(LineReader(dir.File("missing")).Exists());
+    // A folder exists but cannot be read as a file, whoever runs the test.
+    EXPECT_THROW(ReadWholeFile(dir.Path().string()), ReadError);
+    EXPECT_THROW(Lines(dir.Path().string()), ReadError);
+    WriteBytes(dir.File("f"), std::string("\xA9\0\xFF", 3));
+    EXPECT_EQ(ReadWholeFile(dir.File("f")), std::string("\xA9\0\xFF", 3));
+}
+
+class AtomicWriter : public ::testing::Test {
+protected:
+    TempDir dir;
+    platform::PosixAtomicFileWriter writer;
+};
+
+TEST_F(AtomicWriter, CreatesAndReplacesLeavingNothingElseBehind) {
+    const std::string path = dir.File("Replays.dat");
+    writer.Replace(path, "first");
+    writer.Replace(path, std::string("second\r\n\xA9", 9));
+    EXPECT_EQ(ReadBytes(path), std::string("second\r\n\xA9", 9));
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+}
+
+TEST_F(AtomicWriter, KeepsPermissionsAndFollowsSymbolicLinks) {
+    namespace fs = std::filesystem;
+    const std::string real = dir.File("real.dat");
+    WriteBytes(real, "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string link = dir.File("Replays.dat");
+    fs::create_symlink(real, link);
+    writer.Replace(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), "new");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Each way to fail must name the full path and leave the old file (or its absence) as it was.
+TEST_F(AtomicWriter, FailuresReportTheFullPathAndChangeNothing) {
+    const std::string blocker = dir.File("plain-file");
+    WriteBytes(blocker, "I am a file");
+    const std::string underFile = blocker + "/Replays.dat";  // fails for root too
+    try {
+        writer.Replace(underFile, "x");
+        FAIL() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_STREQ(e.what(), ("Unable to write to " + underFile).c_str());
+    }
+    EXPECT_EQ(ReadBytes(blocker), "I am a file");
+
+    // A folder where the file should be: the rename fails after the data was written.
+    const std::string folder = dir.File("Replays.dat");
+    std::filesystem::create_directory(folder);
+    WriteBytes(folder + "/inside", "kept");
+    EXPECT_THROW(writer.Replace(folder, "x"), WriteError);
+    EXPECT_EQ(ReadBytes(folder + "/inside"), "kept");
+    EXPECT_EQ(FolderListing(dir.Path()), (std::vector<std::string>{"Replays.dat", "plain-file"}));
+}
+
+TEST_F(AtomicWriter, APieceThatFailsHalfwayLeavesTheOldFile) {
+    const std::string path = dir.File("Replays.dat");
+    WriteBytes(path, "old");
+    EXPECT_THROW(writer.ReplaceWith(path,
+                                    [](ByteSink& sink) {
+                                        sink.Write("half of the ");
+                                        throw std::runtime_error("out of memory");
+                                    }),
+                 std::runtime_error);
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    writer.ReplaceWith(path, [](ByteSink& sink) {
+        sink.Write("in ");
+        sink.Write("pieces");
+    });
+    EXPECT_EQ(ReadBytes(path), "in pieces");
+}
+
+TEST_F(AtomicWriter, ReadOnlyFolderFailsForAnOrdinaryUser) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+    namespace fs = std::filesystem;
+    const std::string path = dir.File("Replays.dat");
+    WriteBytes(path, "old");
+    fs::permissions(dir.Path(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_THROW(writer.Replace(path, "new"), WriteError);
+    EXPECT_EQ(ReadBytes(path), "old");
+}
+
+// A disk that fills up halfway through the new file: the file size limit makes write() fail
+// for any user, root included.
+TEST_F(AtomicWriter, AFullDiskMidWriteLeavesTheOldFile) {
+    const std::string path = dir.File("Replays.dat");
+    WriteBytes(path, "old content");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        writer.Replace(path, std::string(100000, 'n'));
+    } catch (const WriteError&) {
+        threw = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(ReadBytes(path), "old content");
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+}
+
+}  // namespace
+}  // namespace tallowin
