@@ -10,7 +10,7 @@ namespace tallowin {
 namespace {
 
 EditingContext Editing(TMainForm& form) {
-    return {&form, form.prompter(), form.catalogue(), form.SCPath};
+    return {&form, form.prompter(), form.catalogue(), form.SCPath, form.Settings.ReadReplayFacts};
 }
 
 // An error a command does not handle ends it and shows in the error box; it must not leave

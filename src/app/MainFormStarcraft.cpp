@@ -29,14 +29,16 @@ platform::GameLauncher& LauncherOr(platform::GameLauncher* given) {
 // StarCraft versions, running the game, settings and the about box.
 
 void TMainForm::SettingsBtnClick() {
-    const auto colors =
-        RunSettingsDialog({VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor},
-                          prompter(), fileWriter(), this);
-    if (!colors) return;
-    Settings.StartColor = colors->Start;
-    Settings.EndColor = colors->End;
-    ReplayList->Delegate().SetStartColor(colors->Start);
-    ReplayList->Delegate().SetEndColor(colors->End);
+    const auto options = RunSettingsDialog({VersionsFile(*this), SCPath, Settings.StartColor,
+                                            Settings.EndColor, Settings.ReadReplayFacts},
+                                           prompter(), fileWriter(), this);
+    if (!options) return;
+    const RatingColors& colors = options->Colors;
+    Settings.StartColor = colors.Start;
+    Settings.EndColor = colors.End;
+    Settings.ReadReplayFacts = options->ReadReplayFacts;
+    ReplayList->Delegate().SetStartColor(colors.Start);
+    ReplayList->Delegate().SetEndColor(colors.End);
     BuildSCMenu();
     ReplayList->viewport()->update();
 }

@@ -17,6 +17,7 @@ constexpr std::string_view kColumnPosKey = "ColumnPos";
 constexpr std::string_view kDefaultColumnPos = "0123456789";
 constexpr std::string_view kStartColorKey = "StartColor";
 constexpr std::string_view kEndColorKey = "EndColor";
+constexpr std::string_view kReadReplayFactsKey = "ReadReplayFacts";
 
 std::string WidthKey(int column) { return "CW" + std::to_string(column); }
 
@@ -50,6 +51,8 @@ public:
         const auto end = Get(kEndColor);
         settings.StartColor = start ? ReadIniColor(*start, kDefaultStartColor) : kDefaultStartColor;
         settings.EndColor = end ? ReadIniColor(*end, kDefaultEndColor) : kDefaultEndColor;
+        const auto readFacts = Get(kReadReplayFacts);
+        settings.ReadReplayFacts = readFacts && ReadIniBool(*readFacts, false);
     }
 
 private:
@@ -57,11 +60,13 @@ private:
     static constexpr int kColumnPos = kColumnCount;
     static constexpr int kStartColor = kColumnCount + 1;
     static constexpr int kEndColor = kColumnCount + 2;
+    static constexpr int kReadReplayFacts = kColumnCount + 3;
 
     static int Index(std::string_view key) {
         if (SameText(key, kColumnPosKey)) return kColumnPos;
         if (SameText(key, kStartColorKey)) return kStartColor;
         if (SameText(key, kEndColorKey)) return kEndColor;
+        if (SameText(key, kReadReplayFactsKey)) return kReadReplayFacts;
         for (int c = 0; c < kColumnCount; ++c) {
             if (SameText(key, WidthKey(c))) return c;
         }
@@ -79,7 +84,7 @@ private:
         return v ? ReadIniInteger(*v, kDefaultColumnWidth) : kDefaultColumnWidth;
     }
 
-    std::array<std::optional<std::string>, kColumnCount + 3> values_;
+    std::array<std::optional<std::string>, kColumnCount + 4> values_;
 };
 
 std::size_t CountEntrySections(LineReader& reader) {
@@ -157,6 +162,14 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
     out += '=';
     AppendIniColor(out, settings.EndColor);
     out += "\r\n";
+    // Only when on: the file of a user who never turned it on stays as it always was, and a
+    // missing key reads as off.
+    if (settings.ReadReplayFacts) {
+        out += kReadReplayFactsKey;
+        out += '=';
+        AppendIniBool(out, true);
+        out += "\r\n";
+    }
 }
 
 }  // namespace
@@ -218,11 +231,12 @@ int ReadSavedColumnWidth(const std::string& fileName, int column) {
     }
 }
 
-void WriteColors(const std::string& fileName, TColor startColor, TColor endColor,
-                 AtomicFileWriter& writer) {
+void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
+                       bool readReplayFacts, AtomicFileWriter& writer) {
     UpdateIniFile(fileName, writer, [&](IniFile& ini) {
         ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
         ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
+        ini.WriteString(kSettingsSection, kReadReplayFactsKey, readReplayFacts ? "1" : "0");
     });
 }
 

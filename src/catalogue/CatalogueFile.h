@@ -29,6 +29,9 @@ struct CatalogueSettings {
     ColumnLayout Columns;
     TColor StartColor = 0;
     TColor EndColor = 0;
+    // Whether added replays get their game facts from their files; off unless the user turned
+    // it on, so that the program adds entries as it always has.
+    bool ReadReplayFacts = false;
 };
 
 // Replaces the catalogue with the file's entry sections, in file order, and applies the settings
@@ -49,9 +52,10 @@ void SaveList(const std::string& fileName, const Catalogue& catalogue,
 // is missing, unreadable or not a number.
 int ReadSavedColumnWidth(const std::string& fileName, int column);
 
-// Writes both rating colours to the settings section at once.
-void WriteColors(const std::string& fileName, TColor startColor, TColor endColor,
-                 AtomicFileWriter& writer);
+// Writes what the settings dialog keeps in the settings section, both rating colours and
+// whether replay files are read, in one replacement of the file.
+void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
+                       bool readReplayFacts, AtomicFileWriter& writer);
 
 // The versions section. Reads go to the file each time (another copy of the program may have
 // changed it); a missing or unreadable file has no versions. Each write replaces the file

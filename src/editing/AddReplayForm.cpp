@@ -13,10 +13,12 @@
 #include <QScreen>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <utility>
 
 #include "catalogue/DateTime.h"
 #include "editing/AddReplayRules.h"
 #include "editing/FileNameRules.h"
+#include "editing/GameFactsReading.h"
 #include "platform/FolderWalk.h"
 #include "platform/Prompter.h"
 #include "view/ImageList.h"
@@ -31,6 +33,8 @@ constexpr int kTeamRowTop = 136;
 constexpr int kRaceBtnSize = 32;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
+constexpr int kReadReplayBtnWidth = 112;
+constexpr int kSwapTeamsBtnWidth = 96;
 constexpr const char* kDefaultMap = "The Lost Temple";
 constexpr const char* kOkHint = "You have to fill in the highlighted fields";
 constexpr const char* kRatingPrefix = "Rating: ";
@@ -135,9 +139,19 @@ void TAddReplayForm::BuildControls() {
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    ReadReplayBtn = new QPushButton(QStringLiteral("Read from replay"), this);
+    ReadReplayBtn->setEnabled(false);
+    SwapTeamsBtn = new QPushButton(QStringLiteral("Swap teams"), this);
+    // Enter keeps pressing OK alone, wherever the focus is.
+    ReadReplayBtn->setAutoDefault(false);
+    SwapTeamsBtn->setAutoDefault(false);
 
     connect(FileNameEdit, &QLineEdit::textChanged, this, &TAddReplayForm::ValidateInput);
     connect(BrowseFileBtn, &QPushButton::clicked, this, &TAddReplayForm::BrowseFileBtnClick);
+    connect(FileNameEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ReadReplayBtn->setEnabled(!text.isEmpty()); });
+    connect(ReadReplayBtn, &QPushButton::clicked, this, &TAddReplayForm::ReadReplayBtnClick);
+    connect(SwapTeamsBtn, &QPushButton::clicked, this, &TAddReplayForm::SwapTeamsBtnClick);
     connect(GameTypeCombo, &QComboBox::currentIndexChanged, this,
             &TAddReplayForm::GameTypeComboChange);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -247,6 +261,10 @@ void TAddReplayForm::SetFormHeight(int height) {
     const int left = (kClientWidth - 2 * kButtonWidth - 8) / 2;
     OKBtn->setGeometry(left, buttonsTop, kButtonWidth, kButtonHeight);
     CancelBtn->setGeometry(left + kButtonWidth + 8, buttonsTop, kButtonWidth, kButtonHeight);
+    // The two replay buttons share the row at its ends, so the heights stay as they are.
+    ReadReplayBtn->setGeometry(8, buttonsTop, kReadReplayBtnWidth, kButtonHeight);
+    SwapTeamsBtn->setGeometry(kClientWidth - 8 - kSwapTeamsBtnWidth, buttonsTop, kSwapTeamsBtnWidth,
+                              kButtonHeight);
 }
 
 void TAddReplayForm::showEvent(QShowEvent* event) {
@@ -321,7 +339,52 @@ void TAddReplayForm::Rating10MIClick(QAction* item) {
 void TAddReplayForm::BrowseFileBtnClick() {
     const auto chosen = prompter_.OpenFile(this, QStringLiteral("Open"), ReplaysFolder(),
                                            QStringLiteral("Starcraft Replays (*.rep)"));
-    if (chosen) SetFileName(QFile::encodeName(*chosen).toStdString());
+    if (!chosen) return;
+    SetFileName(QFile::encodeName(*chosen).toStdString());
+    if (readFactsOnBrowse_) ReadReplayBtnClick();
+}
+
+void TAddReplayForm::ReadReplayBtnClick() {
+    if (fileName_.empty()) return;
+    const GameFactsReading reading = ReadGameFacts(fileName_);
+    if (!reading.Facts) {
+        ShowErrorBox(prompter_, this, Q(ReplayReadErrorText(reading.Error)));
+        return;
+    }
+    ShowGameFacts(*reading.Facts);
+    if (reading.Facts->Notes.empty()) return;
+    prompter_.Message(this, Prompter::Icon::Information, QCoreApplication::applicationName(),
+                      Q(GameFactsNotesText(reading.Facts->Notes)), QMessageBox::Ok,
+                      QMessageBox::Ok);
+}
+
+void TAddReplayForm::ShowGameFacts(const replay::GameFacts& game) {
+    GameTypeCombo->setCurrentIndex(game.GameType);
+    GameLengthEdit->setTime(TimeOfDay(game.Length));
+    MapNameEdit->setEditText(Q(game.Map));
+    SCPlatFormCombo1->setCurrentIndex(game.Broodwar ? 1 : 0);
+    for (int k = 0; k < kTeamSlots; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        PlayerEdit(k + 1)->setText(Q(game.Winners[slot].Name));
+        PlayerEdit(k + 5)->setText(Q(game.Losers[slot].Name));
+        SetRace(k + 1, game.Winners[slot].Race);
+        SetRace(k + 5, game.Losers[slot].Race);
+    }
+    GameTypeComboChange();
+}
+
+void TAddReplayForm::SwapTeamsBtnClick() {
+    for (int k = 1; k <= kTeamSlots; ++k) {
+        const QString winner = PlayerEdit(k)->text();
+        PlayerEdit(k)->setText(PlayerEdit(k + kTeamSlots)->text());
+        PlayerEdit(k + kTeamSlots)->setText(winner);
+        const int race = Race(k);
+        SetRace(k, Race(k + kTeamSlots));
+        SetRace(k + kTeamSlots, race);
+        // The bytes of a name the user left alone go with it to the other team.
+        const auto slot = static_cast<std::size_t>(k - 1);
+        std::swap(shown_.Winners[slot], shown_.Losers[slot]);
+    }
 }
 
 void TAddReplayForm::SetFileName(std::string bytes) {
@@ -377,9 +440,9 @@ void TAddReplayForm::PrepareEntry(const TReplayEntry& entry) {
 
 void TAddReplayForm::PrepareMultiple() {
     setWindowTitle(QStringLiteral("Multiple Replay Properties"));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{FileNameEdit, BrowseFileBtn, Label1, PlayerEdit1,
-                                         PlayerEdit5, RaceBtn1, RaceBtn5, Label3, Label4, Bevel1})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             FileNameEdit, BrowseFileBtn, Label1, PlayerEdit1, PlayerEdit5, RaceBtn1, RaceBtn5,
+             Label3, Label4, Bevel1, ReadReplayBtn, SwapTeamsBtn})
         w->hide();
     GameTypeCombo->setEnabled(false);
     GameLengthEdit->setEnabled(false);

@@ -20,6 +20,9 @@ class QToolButton;
 namespace tallowin {
 
 class Prompter;
+namespace replay {
+struct GameFacts;
+}
 
 // The dialog in which the user states the facts of one game. It never touches the catalogue:
 // the caller prepares it for one of its three uses, shows it and, on OK, reads it into entries.
@@ -55,6 +58,15 @@ public:
     void RaceMenuMenuClose();
     void Rating10MIClick(QAction* item);
     void BrowseFileBtnClick();
+    // Fills the game type, both teams with their races, the length, the map and the platform
+    // from the chosen replay file; a file that cannot be read changes nothing and says why.
+    void ReadReplayBtnClick();
+    // Exchanges the victorious and the defeated players with their races, for a winner the
+    // replay got wrong.
+    void SwapTeamsBtnClick();
+
+    // Whether choosing a file with Browse reads its facts at once.
+    void SetReadFactsOnBrowse(bool on) { readFactsOnBrowse_ = on; }
 
     // The window height, frame included, and OK and Cancel 57 pixels above it.
     int FormHeight() const { return formHeight_; }
@@ -105,6 +117,8 @@ public:
     QLineEdit* PlayerEdit8 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    QPushButton* ReadReplayBtn = nullptr;
+    QPushButton* SwapTeamsBtn = nullptr;
     QMenu* RaceMenu = nullptr;
     QAction* ProtossMI = nullptr;
     QAction* TerranMI = nullptr;
@@ -130,6 +144,7 @@ private:
     void PlaceControls();
     void FormCreate();
     std::string MapBytes() const;
+    void ShowGameFacts(const replay::GameFacts& game);
 
     std::string scPath_;
     Prompter& prompter_;
@@ -141,6 +156,7 @@ private:
     int ratingTag_ = 0;
     int formHeight_ = 0;
     std::string fileName_;
+    bool readFactsOnBrowse_ = false;
     // What the controls were filled with, so that text the user left alone keeps its bytes.
     TReplayEntry shown_;
 };

@@ -6,6 +6,7 @@
 
 #include "editing/BulkAdd.h"
 #include "editing/BulkAddProgress.h"
+#include "editing/GameFactsReading.h"
 #include "platform/FileInfo.h"
 #include "platform/FolderWalk.h"
 #include "platform/Prompter.h"
@@ -16,17 +17,36 @@ namespace {
 
 void AppendAndReport(const EditingContext& context, const std::vector<std::string>& files,
                      BulkAddProgress& progress) {
+    // A replay whose facts cannot be read is still added, with the plain values of bulk adding.
+    std::vector<std::string> unreadable;
+    FileInfoReader readInfo = &platform::ReadFileInfo;
+    if (context.ReadReplayFacts) {
+        readInfo = [&unreadable](TReplayEntry& entry) {
+            platform::ReadFileInfo(entry);
+            if (const auto error = FillGameFacts(entry))
+                unreadable.push_back(entry.FileName + ": " + *error);
+        };
+    }
     const BulkAddResult result = AppendReplayFiles(
-        context.catalogue, files, &platform::ReadFileInfo,
+        context.catalogue, files, readInfo,
         [&progress](std::size_t done, std::size_t total) { return progress.Files(done, total); });
     progress.Dialog().hide();
-    if (result.Skipped.empty()) return;
-    context.prompter.Message(
-        context.parent, Prompter::Icon::Warning, QCoreApplication::applicationName(),
-        ToQString(ListMessage("These files were not added, as they no longer exist or are not "
-                              "files:",
-                              result.Skipped)),
-        QMessageBox::Ok, QMessageBox::Ok);
+
+    std::string text;
+    if (!result.Skipped.empty()) {
+        text = ListMessage("These files were not added, as they no longer exist or are not files:",
+                           result.Skipped);
+    }
+    if (!unreadable.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += ListMessage(
+            "The game facts of these replays could not be read; they were added without them:",
+            unreadable);
+    }
+    if (text.empty()) return;
+    context.prompter.Message(context.parent, Prompter::Icon::Warning,
+                             QCoreApplication::applicationName(), ToQString(text), QMessageBox::Ok,
+                             QMessageBox::Ok);
 }
 
 }  // namespace

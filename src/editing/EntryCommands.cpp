@@ -32,6 +32,7 @@ void BringToFront(QWidget* parent) {
 void EditOne(const EditingContext& context, RowId row) {
     Catalogue& catalogue = context.catalogue;
     TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    form.SetReadFactsOnBrowse(context.ReadReplayFacts);
     form.PrepareEntry(catalogue.Entry(*catalogue.PositionOf(row)));
     if (context.prompter.Exec(form) != QDialog::Accepted) return;
     const auto position = catalogue.PositionOf(row);
@@ -64,6 +65,7 @@ std::string FileInfoErrorText(const std::string& path) {
 
 void AddReplay(const EditingContext& context) {
     TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    form.SetReadFactsOnBrowse(context.ReadReplayFacts);
     form.PrepareAdd();
     if (context.prompter.Exec(form) != QDialog::Accepted) return;
     Catalogue& catalogue = context.catalogue;

@@ -18,6 +18,8 @@ struct EditingContext {
     Prompter& prompter;
     Catalogue& catalogue;
     const std::string& SCPath;
+    // Whether a replay chosen or added gets its game facts from the file at once.
+    bool ReadReplayFacts = false;
 };
 
 // Add: one new entry, last in the catalogue, from the Add Replay dialog.

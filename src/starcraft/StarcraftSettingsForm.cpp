@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -100,6 +101,7 @@ void TStarcraftSettingsForm::BuildControls() {
     DeleteBtn = new QPushButton(IL().Icon(ImageList::kImgDelete), QStringLiteral("Delete"), this);
     StartColorBtn = new ColorButton(QStringLiteral("Rating Start Color"), this);
     EndColorBtn = new ColorButton(QStringLiteral("Rating End Color"), this);
+    ReadReplayFactsCheck = new QCheckBox(QStringLiteral("Read game facts from replay files"), this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
@@ -157,6 +159,7 @@ void TStarcraftSettingsForm::BuildControls() {
     layout->addWidget(Separator(this));
     layout->addWidget(new QLabel(QStringLiteral("Other Options:"), this));
     layout->addLayout(colors);
+    layout->addWidget(ReadReplayFactsCheck);
     layout->addWidget(Separator(this));
     layout->addLayout(closing);
     setFixedSize(minimumSizeHint().expandedTo(QSize(372, 277)));
@@ -189,6 +192,7 @@ void TStarcraftSettingsForm::FormCreate() {
     EndColorBtn->PickedColor = settings_.EndColor;
     StartColorBtn->PickedCell = -1;
     EndColorBtn->PickedCell = -1;
+    ReadReplayFactsCheck->setChecked(settings_.ReadReplayFacts);
 }
 
 int TStarcraftSettingsForm::SelectedRow() const {
@@ -350,8 +354,8 @@ void TStarcraftSettingsForm::MoreColorsBtnClick() {
 
 void TStarcraftSettingsForm::OKBtnClick() {
     try {
-        WriteColors(settings_.CatalogueFile, StartColorBtn->PickedColor, EndColorBtn->PickedColor,
-                    writer_);
+        WriteOtherOptions(settings_.CatalogueFile, StartColorBtn->PickedColor,
+                          EndColorBtn->PickedColor, ReadReplayFactsCheck->isChecked(), writer_);
     } catch (const WriteError& error) {
         ShowWriteError(error);
         return;
@@ -363,11 +367,15 @@ RatingColors TStarcraftSettingsForm::Colors() const {
     return {StartColorBtn->PickedColor, EndColorBtn->PickedColor};
 }
 
-std::optional<RatingColors> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
+OtherOptions TStarcraftSettingsForm::Options() const {
+    return {Colors(), ReadReplayFactsCheck->isChecked()};
+}
+
+std::optional<OtherOptions> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
                                               AtomicFileWriter& writer, QWidget* parent) {
     TStarcraftSettingsForm form(settings, prompter, writer, parent);
     if (prompter.Exec(form) != QDialog::Accepted) return std::nullopt;
-    return form.Colors();
+    return form.Options();
 }
 
 }  // namespace tallowin

@@ -12,6 +12,7 @@
 #include "starcraft/VersionValue.h"
 
 class QAction;
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -27,11 +28,18 @@ struct StarcraftSettings {
     std::string SCPath;         // where the browse dialogs start when a field is empty
     TColor StartColor = 0;
     TColor EndColor = 0;
+    bool ReadReplayFacts = false;
 };
 
 struct RatingColors {
     TColor Start = 0;
     TColor End = 0;
+};
+
+// What OK gives back to the main window.
+struct OtherOptions {
+    RatingColors Colors;
+    bool ReadReplayFacts = false;
 };
 
 // A push button with a drop-down arrow that keeps the colour picked for it. Its menu is
@@ -51,8 +59,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The StarCraft versions (kept in the catalogue file and written the moment they change) and
-// the two rating colours (written on OK).
+// The StarCraft versions (kept in the catalogue file and written the moment they change), the
+// two rating colours and whether replay files are read (written on OK).
 class TStarcraftSettingsForm final : public QDialog {
     Q_OBJECT
 
@@ -69,6 +77,7 @@ public:
     QPushButton* DeleteBtn = nullptr;
     ColorButton* StartColorBtn = nullptr;
     ColorButton* EndColorBtn = nullptr;
+    QCheckBox* ReadReplayFactsCheck = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QMenu* FormatBackground = nullptr;
@@ -92,6 +101,7 @@ public:
     // The button whose colour the menu picks (the one that dropped it last).
     ColorButton* MenuOwner() const { return menuOwner_; }
     RatingColors Colors() const;
+    OtherOptions Options() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,8 +125,8 @@ private:
     ColorButton* menuOwner_ = nullptr;
 };
 
-// Shows the settings dialog modally; the chosen colours when it ended with OK.
-std::optional<RatingColors> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
+// Shows the settings dialog modally; the chosen options when it ended with OK.
+std::optional<OtherOptions> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
                                               AtomicFileWriter& writer, QWidget* parent);
 
 }  // namespace tallowin

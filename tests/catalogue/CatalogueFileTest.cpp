@@ -297,6 +297,49 @@ TEST_F(CatalogueFile, ReadsWidthsAndColoursAndFixesThreeWidths) {
     EXPECT_EQ(settings.EndColor, 255u);
 }
 
+TEST_F(CatalogueFile, ReadReplayFactsIsOffUnlessTheFileTurnsItOn) {
+    const struct {
+        const char* line;
+        bool on;
+    } cases[] = {
+        {"", false},
+        {"ReadReplayFacts=1\r\n", true},
+        {"readreplayfacts = 2\r\n", true},
+        {"ReadReplayFacts=0\r\n", false},
+        {"ReadReplayFacts=yes\r\n", false},
+    };
+    for (const auto& c : cases) {
+        settings.ReadReplayFacts = !c.on;  // the file decides, whatever was held before
+        WriteBytes(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.line + "[0]\r\nFileName=a\r\n");
+        LoadList(path, catalogue, settings);
+        EXPECT_EQ(settings.ReadReplayFacts, c.on) << c.line;
+        EXPECT_EQ(catalogue.size(), 1u);
+    }
+}
+
+TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
+    catalogue.AppendEntry() = FinalRep();
+    Save();  // off: the section ends with EndColor, as it always did
+    auto& writer = platform::SystemFileWriter();
+    WriteOtherOptions(path, 1, 2, true, writer);
+    const std::string ending = "EndColor=2\r\nReadReplayFacts=1\r\n[0]\r\n";
+    EXPECT_NE(ReadBytes(path).find(ending), std::string::npos) << ReadBytes(path);
+
+    Load();
+    EXPECT_TRUE(settings.ReadReplayFacts);
+    Save();  // the section is written anew: the key comes back after EndColor
+    EXPECT_NE(ReadBytes(path).find(ending), std::string::npos) << ReadBytes(path);
+    Load();
+    EXPECT_TRUE(settings.ReadReplayFacts);
+    EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{FinalRep()});
+
+    settings.ReadReplayFacts = false;
+    Save();
+    Load();
+    EXPECT_FALSE(settings.ReadReplayFacts);
+    EXPECT_EQ(ReadBytes(path).find("ReadReplayFacts"), std::string::npos);
+}
+
 // A column dropped in front of column 0 has no digit; the file must still hold ten digits.
 TEST_F(CatalogueFile, SavesAColumnInFrontOfColumnZeroAsIfColumnZeroWereFirst) {
     settings.Columns.MoveTo(kColMap, 0);
@@ -356,7 +399,7 @@ TEST_F(CatalogueFile, AFailedSaveInAReadOnlyFolderLeavesTheFile) {
                     fs::perm_options::remove);
     EXPECT_THROW(Save(), WriteError);
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_THROW(WriteColors(path, 1, 2, platform::SystemFileWriter()), WriteError);
+    EXPECT_THROW(WriteOtherOptions(path, 1, 2, true, platform::SystemFileWriter()), WriteError);
     EXPECT_EQ(ReadBytes(path), old);
 }
 
@@ -469,19 +512,20 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
     WriteVersion(path, "New", "|", writer);
     WriteVersion(path, "Classic", "E:\\SC|", writer);
     DeleteVersion(path, "BARE", writer);
-    WriteColors(path, 0xFF00FF, 7, writer);
+    WriteOtherOptions(path, 0xFF00FF, 7, false, writer);
     const IniFile ini = IniFile::Read(path);
     EXPECT_EQ(ini.Text().substr(ini.Text().find("[" + kV)),
               "[" + kV + "]\r\nClassic=E:\\SC|\r\nNew=|\r\n");
     EXPECT_EQ(ini.ReadString(kS, "StartColor", ""), "16711935");
     EXPECT_EQ(ini.ReadString(kS, "EndColor", ""), "7");
+    EXPECT_EQ(ini.ReadString(kS, "ReadReplayFacts", ""), "0");
     EXPECT_EQ(ini.ReadString("0", "FileName", ""), "a");
 
     // A single-key write that fails names the file and changes nothing, whoever runs the test.
     const std::string blocked = path + "/Replays.dat";
     const std::string before = ReadBytes(path);
     try {
-        WriteColors(blocked, 1, 2, writer);
+        WriteOtherOptions(blocked, 1, 2, true, writer);
         FAIL() << "no error";
     } catch (const WriteError& e) {
         EXPECT_STREQ(e.what(), ("Unable to write to " + blocked).c_str());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "catalogue/DateTime.h"
 #include "editing/AddReplayForm.h"
 #include "platform/FileInfo.h"
 #include "platform/FileManager.h"
@@ -27,6 +28,18 @@ struct RecordingFileManager final : FileManager {
     std::vector<std::string> shown;
     void ShowFile(const std::string& path) override { shown.push_back(path); }
 };
+
+// The entry that Add makes of `file` when the user changes nothing but the names: the dialog's
+// defaults, and the file's date and size.
+inline TReplayEntry AddedWithDialogDefaults(const std::string& file) {
+    TReplayEntry e;
+    e.FileName = file;
+    platform::ReadFileInfo(e);
+    e.Map = "The Lost Temple";
+    e.Platform = {true, "1.08b"};
+    TryEncodeTime(0, 30, 0, 0, e.Length);
+    return e;
+}
 
 // A main window working in a temporary folder of its own, with scripted prompts. Replay files
 // for the tests are written below the same folder.

@@ -54,12 +54,7 @@ TEST(AddCommand, CtrlNAddsTheDialogsEntryLastWithTheFilesDateAndSize) {
 
     EXPECT_EQ(title, "Add Replay");
     ASSERT_EQ(w.catalogue().size(), 2u);
-    TReplayEntry expected;
-    expected.FileName = file;
-    platform::ReadFileInfo(expected);
-    expected.Map = "The Lost Temple";
-    expected.Platform = {true, "1.08b"};
-    expected.Length = Time(0, 30, 0);
+    TReplayEntry expected = test::AddedWithDialogDefaults(file);
     expected.Winners[0].Name = "Boxer";
     expected.Losers[0].Name = "Yellow";
     EXPECT_EQ(w.catalogue().Entry(1), expected);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -309,6 +310,25 @@ TEST(SettingsForm, ColourCellsCanBePickedWithTheKeyboard) {
     EXPECT_FALSE(d.form->FormatBackground->isVisible());
 }
 
+TEST(SettingsForm, ReadReplayFactsCheckBoxShowsTheSettingUnderTheColours) {
+    for (const bool on : {false, true}) {
+        test::TempFolder folder;
+        test::RecordingPrompter prompter;
+        TStarcraftSettingsForm form(
+            StarcraftSettings{(folder.path() / "Replays.dat").string(), "/games/sc/", 1, 2, on},
+            prompter, platform::SystemFileWriter());
+        const QCheckBox* check = form.ReadReplayFactsCheck;
+        EXPECT_EQ(check->text(), "Read game facts from replay files");
+        EXPECT_EQ(check->isChecked(), on);
+        EXPECT_EQ(form.Options().ReadReplayFacts, on);
+        form.show();
+        EXPECT_GT(check->y(), form.StartColorBtn->geometry().bottom());
+        EXPECT_LT(check->geometry().bottom(), form.OKBtn->y());
+        EXPECT_TRUE(form.rect().contains(check->geometry()));
+        EXPECT_GE(check->width(), check->sizeHint().width());  // the text is not cut
+    }
+}
+
 // Through the main window: what OK and Cancel leave in the file, the window and its menu.
 
 QStringList MenuCaptions(const TMainForm& form) {
@@ -381,6 +401,46 @@ TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
     const std::string text = w.CatalogueText();
     EXPECT_TRUE(text.starts_with("[\xA9Versions\xA9]\r\nFirst=/v/first|\r\n")) << text;
     EXPECT_NE(text.find("[\xA9Settings\xA9]"), std::string::npos);
+}
+
+TEST(SettingsDialog, ReadReplayFactsIsWrittenOnOKKeptByTheWindowAndSurvivesTheSave) {
+    test::StarcraftWindow w(kVersions);
+    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);  // off until the user turns it on
+    const auto answer = [&](bool check, bool ok, bool* shownChecked = nullptr) {
+        w.prompts().dialogs.push_back([=](QDialog& dialog) {
+            TStarcraftSettingsForm& form = Settings(dialog);
+            if (shownChecked) *shownChecked = form.ReadReplayFactsCheck->isChecked();
+            form.ReadReplayFactsCheck->setChecked(check);
+            (ok ? form.OKBtn : form.CancelBtn)->click();
+            return form.result();
+        });
+        w.form->SettingsBtnClick();
+    };
+
+    bool shown = true;
+    answer(true, false, &shown);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(w.CatalogueText(), kVersions);  // Cancel writes nothing
+    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
+
+    answer(true, true);
+    EXPECT_TRUE(w.CatalogueText().ends_with("EndColor=0\r\nReadReplayFacts=1\r\n"))
+        << w.CatalogueText();
+    EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
+    answer(false, false, &shown);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
+
+    EXPECT_TRUE(w.form->close());  // SaveList writes the settings section anew
+    EXPECT_NE(w.CatalogueText().find("EndColor=0\r\nReadReplayFacts=1\r\n"), std::string::npos)
+        << w.CatalogueText();
+    w.form->Settings.ReadReplayFacts = false;
+    w.form->LoadList();
+    EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
+
+    answer(false, true);
+    EXPECT_NE(w.CatalogueText().find("EndColor=0\r\nReadReplayFacts=0\r\n"), std::string::npos);
+    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
 }
 
 }  // namespace
