@@ -22,4 +22,9 @@ bool SameText(std::string_view a, std::string_view b);
 // Whether `needle`, folded, occurs in `haystack`, folded. An empty needle is found nowhere.
 bool ContainsText(std::string_view haystack, std::string_view needle);
 
+// Length of the valid UTF-8 sequence that starts `bytes` (not empty), or 0 when there is none.
+std::size_t Utf8SequenceLength(std::string_view bytes);
+// Whether the bytes are UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
 }  // namespace tallowin

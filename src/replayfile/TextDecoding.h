@@ -6,15 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/Text.h"
+
 namespace tallowin::replay {
 
 // Where a text field comes from: files from 1.18 on write UTF-8; earlier ones write the
 // recording machine's code page, which is Windows-1252 or, very often, Korean CP949.
 enum class TextOrigin { Utf8, CodePage };
 
-// Length of the valid UTF-8 sequence that starts `bytes` (not empty), or 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view bytes);
-bool IsValidUtf8(std::string_view bytes);
+using tallowin::IsValidUtf8;
+using tallowin::Utf8SequenceLength;
 
 // A fixed-size text field of the file as the catalogue keeps text (UTF-8): the bytes up to the
 // first NUL, without the colour and layout codes (bytes below 0x20), trimmed of spaces.
