@@ -1,6 +1,5 @@
 #include "platform/FileInfo.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,26 +28,18 @@ bool IsExistingRegularFile(const std::string& path) {
 }
 
 void ReadFileInfo(TReplayEntry& entry) {
-    // One open answers both questions for the usual file; a file that exists but cannot be
-    // opened still has a date. O_NONBLOCK: a FIFO of that name must not stall the program
-    // before it is recognised as no regular file.
+    // The date and size come from one stat; whether the file can be opened for reading is asked
+    // without opening it (an open costs more than the lookup, and most files are readable).
     struct stat info {};
-    std::int32_t size = -1;
-    const int fd = ::open(entry.FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    bool known = false;
-    if (fd >= 0) {
-        known = ::fstat(fd, &info) == 0;
-        if (known) size = ClampedSize(info.st_size);
-        ::close(fd);
-    } else {
-        known = ::stat(entry.FileName.c_str(), &info) == 0;
-    }
-    if (!known || !S_ISREG(info.st_mode)) throw std::runtime_error(std::string(kInvalidDateEncodeText));
+    if (::stat(entry.FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw std::runtime_error(std::string(kInvalidDateEncodeText));
+    const std::int32_t size =
+        ::access(entry.FileName.c_str(), R_OK) == 0 ? ClampedSize(info.st_size) : -1;
 
     // File-system date stamps count in even seconds.
     std::time_t seconds = info.st_mtim.tv_sec;
     seconds -= ((seconds % 2) + 2) % 2;
-    std::tm local {};
+    std::tm local{};
     entry.FileDate = ::localtime_r(&seconds, &local) != nullptr ? CalendarToDateTime(local) : 0;
     entry.FileSize = size;
 }
