@@ -62,6 +62,27 @@ std::vector<std::string_view> Names(std::string_view p, PathStyle style) {
     return Names(p, [style](char c) { return IsPathSeparator(c, style); });
 }
 
+// Steps through the folder names of a path, empty names left out, without making a list:
+// export computes one relative name per entry.
+class NameCursor final {
+public:
+    NameCursor(std::string_view path, PathStyle style) : rest_(path), style_(style) {}
+
+    bool Next(std::string_view& name) {
+        while (!rest_.empty() && IsPathSeparator(rest_.front(), style_)) rest_.remove_prefix(1);
+        if (rest_.empty()) return false;
+        std::size_t end = 0;
+        while (end < rest_.size() && !IsPathSeparator(rest_[end], style_)) ++end;
+        name = rest_.substr(0, end);
+        rest_.remove_prefix(end);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+    PathStyle style_;
+};
+
 bool IsFullStoredName(std::string_view stored) {
     // A Linux path on Windows, a Windows path on Linux, or a path of the host's own rules.
     return stored[0] == '/' || !WindowsDrive(stored).empty();
@@ -81,17 +102,21 @@ std::string RelativeEntryFileName(std::string_view entryFile, std::string_view r
 
     const auto [baseFolder, baseFile] = SplitLast(entryFile.substr(baseDrive.size()), style);
     const auto [targetFolder, targetFile] = SplitLast(replay.substr(targetDrive.size()), style);
-    const auto baseNames = Names(baseFolder, style);
-    const auto targetNames = Names(targetFolder, style);
-    std::size_t common = 0;
-    while (common < baseNames.size() && common < targetNames.size() &&
-           SameName(baseNames[common], targetNames[common], style)) {
-        ++common;
+    NameCursor base(baseFolder, style);
+    NameCursor target(targetFolder, style);
+    std::string_view baseName;
+    std::string_view targetName;
+    bool moreBase = base.Next(baseName);
+    bool moreTarget = target.Next(targetName);
+    while (moreBase && moreTarget && SameName(baseName, targetName, style)) {
+        moreBase = base.Next(baseName);
+        moreTarget = target.Next(targetName);
     }
     std::string out;
-    for (std::size_t i = common; i < baseNames.size(); ++i) out += "..\\";
-    for (std::size_t i = common; i < targetNames.size(); ++i) {
-        out += targetNames[i];
+    out.reserve(replay.size() + 16);
+    for (; moreBase; moreBase = base.Next(baseName)) out += "..\\";
+    for (; moreTarget; moreTarget = target.Next(targetName)) {
+        out += targetName;
         out += '\\';
     }
     out += targetFile;
