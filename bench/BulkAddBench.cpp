@@ -1,5 +1,5 @@
 // Adding a folder in bulk: the walk of a generated tree of 100,000 small replay files in 1,000
-// folders plus the date and size of each (ReadFileInfo), against
+// folders plus the date and size of each (as bulk adding reads them), against
 //   find DIR -iname '*.rep' -printf '%T@ %s %p\n'
 // on the same tree, its output thrown away. Both run warm, several times; medians compared.
 // For comparison only, the same walk with a reader that opens each file once and takes date
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -95,13 +96,17 @@ void ReadByOneOpen(tallowin::TReplayEntry& entry) {
 }
 
 double RunBulkAdd(const fs::path& root, std::size_t& added, double& walkSeconds,
-                  const tallowin::FileInfoReader& reader = &tallowin::platform::ReadFileInfo) {
+                  const tallowin::FileInfoReader& reader = {}) {
+    // By default the reader that bulk adding uses.
+    tallowin::platform::FolderFileInfoReader folderReader;
+    const tallowin::FileInfoReader read =
+        reader ? reader : tallowin::FileInfoReader(std::ref(folderReader));
     const auto start = Clock::now();
     tallowin::Catalogue catalogue;
     const auto walk = tallowin::platform::CollectFiles(root.string(), "*.rep", true,
                                                        [](const std::string&) { return true; });
     walkSeconds = Seconds(Clock::now() - start);
-    const auto result = tallowin::AppendReplayFiles(catalogue, walk.Files, reader,
+    const auto result = tallowin::AppendReplayFiles(catalogue, walk.Files, read,
                                                     [](std::size_t, std::size_t) { return true; });
     const auto end = Clock::now();
     added = result.Added;

@@ -12,6 +12,8 @@
 #include "platform/Prompter.h"
 #include "view/QtText.h"
 
+#include <functional>
+
 namespace tallowin {
 namespace {
 
@@ -19,10 +21,11 @@ void AppendAndReport(const EditingContext& context, const std::vector<std::strin
                      BulkAddProgress& progress) {
     // A replay whose facts cannot be read is still added, with the plain values of bulk adding.
     std::vector<std::string> unreadable;
-    FileInfoReader readInfo = &platform::ReadFileInfo;
+    platform::FolderFileInfoReader readFileInfo;
+    FileInfoReader readInfo = std::ref(readFileInfo);
     if (context.ReadReplayFacts) {
-        readInfo = [&unreadable](TReplayEntry& entry) {
-            platform::ReadFileInfo(entry);
+        readInfo = [&unreadable, &readFileInfo](TReplayEntry& entry) {
+            readFileInfo(entry);
             if (const auto error = FillGameFacts(entry))
                 unreadable.push_back(entry.FileName + ": " + *error);
         };

@@ -1,5 +1,6 @@
 #include "platform/FileInfo.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,21 +28,53 @@ bool IsExistingRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void ReadFileInfo(TReplayEntry& entry) {
-    // The date and size come from one stat; whether the file can be opened for reading is asked
-    // without opening it (an open costs more than the lookup, and most files are readable).
-    struct stat info {};
-    if (::stat(entry.FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw std::runtime_error(std::string(kInvalidDateEncodeText));
-    const std::int32_t size =
-        ::access(entry.FileName.c_str(), R_OK) == 0 ? ClampedSize(info.st_size) : -1;
+namespace {
 
+[[noreturn]] void NoFile() { throw std::runtime_error(std::string(kInvalidDateEncodeText)); }
+
+void SetInfo(TReplayEntry& entry, const struct stat& info, bool readable) {
     // File-system date stamps count in even seconds.
     std::time_t seconds = info.st_mtim.tv_sec;
     seconds -= ((seconds % 2) + 2) % 2;
     std::tm local{};
     entry.FileDate = ::localtime_r(&seconds, &local) != nullptr ? CalendarToDateTime(local) : 0;
-    entry.FileSize = size;
+    entry.FileSize = readable ? ClampedSize(info.st_size) : -1;
+}
+
+}  // namespace
+
+void ReadFileInfo(TReplayEntry& entry) {
+    // The date and size come from one stat; whether the file can be opened for reading is asked
+    // without opening it (an open costs more than the lookup, and most files are readable).
+    struct stat info {};
+    if (::stat(entry.FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) NoFile();
+    SetInfo(entry, info, ::access(entry.FileName.c_str(), R_OK) == 0);
+}
+
+FolderFileInfoReader::~FolderFileInfoReader() { Close(); }
+
+void FolderFileInfoReader::Close() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
+    folder_.clear();
+}
+
+void FolderFileInfoReader::operator()(TReplayEntry& entry) {
+    const std::string& path = entry.FileName;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return ReadFileInfo(entry);
+    const std::string_view folder(path.data(), slash + 1);
+    if (folderFd_ < 0 || folder != folder_) {
+        Close();
+        const std::string name(folder);
+        folderFd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd_ < 0) return ReadFileInfo(entry);
+        folder_ = name;
+    }
+    const char* name = path.c_str() + slash + 1;
+    struct stat info {};
+    if (::fstatat(folderFd_, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) NoFile();
+    SetInfo(entry, info, ::faccessat(folderFd_, name, R_OK, 0) == 0);
 }
 
 }  // namespace tallowin::platform

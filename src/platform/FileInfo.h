@@ -18,4 +18,22 @@ bool IsExistingRegularFile(const std::string& path);
 // changing nothing, when FileName is not an existing regular file.
 void ReadFileInfo(TReplayEntry& entry);
 
+// Reads the date and size of many files as ReadFileInfo does, keeping the folder of the last file
+// open so that each file is looked up by its own name: bulk adding reads whole folders in a row.
+class FolderFileInfoReader final {
+public:
+    FolderFileInfoReader() = default;
+    ~FolderFileInfoReader();
+    FolderFileInfoReader(const FolderFileInfoReader&) = delete;
+    FolderFileInfoReader& operator=(const FolderFileInfoReader&) = delete;
+
+    void operator()(TReplayEntry& entry);
+
+private:
+    void Close();
+
+    std::string folder_;
+    int folderFd_ = -1;
+};
+
 }  // namespace tallowin::platform

@@ -51,6 +51,43 @@ TEST(ReadFileInfo, AnythingButAnExistingFileIsAnErrorThatChangesNothing) {
     }
 }
 
+TEST(FolderFileInfoReader, ReadsAsReadFileInfoDoesAcrossFoldersAndFailures) {
+    TempFolder folder;
+    const std::string a1 = folder.File("a/one.rep", 10);
+    const std::string b1 = folder.File("b/one.rep", 2000);
+    const std::string a2 = folder.File("a/two.rep", 30);
+    SetWriteTime(b1, 1000000003);
+    folder.Folder("a/sub.rep");
+    FolderFileInfoReader reader;
+    // Folders alternate, a file in a folder read before comes back, failures keep the folder.
+    for (const std::string& path :
+         {a1, b1, a2, folder / "a/missing.rep", folder / "a/sub.rep", a1, b1, folder / "c/x.rep"}) {
+        TReplayEntry expected;
+        TReplayEntry got;
+        expected.FileName = got.FileName = path;
+        bool expectedFails = false;
+        bool gotFails = false;
+        try {
+            ReadFileInfo(expected);
+        } catch (const std::runtime_error&) {
+            expectedFails = true;
+        }
+        try {
+            reader(got);
+        } catch (const std::runtime_error& e) {
+            gotFails = true;
+            EXPECT_EQ(std::string(e.what()), kInvalidDateEncodeText);
+        }
+        EXPECT_EQ(gotFails, expectedFails) << path;
+        EXPECT_EQ(got, expected) << path;
+    }
+    // A file that vanished after its folder was opened is an error too.
+    fs::remove(a2);
+    TReplayEntry gone;
+    gone.FileName = a2;
+    EXPECT_THROW(reader(gone), std::runtime_error);
+}
+
 TEST(ReadFileInfo, UnreadableFileGetsSizeMinusOne) {
     TempFolder folder;
     TReplayEntry entry;
