@@ -1,4 +1,5 @@
 #include "catalogue/CatalogueFile.h"
+#include "support/TestDates.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,10 @@
 namespace tallowin {
 namespace {
 
+using test::Date;
+using test::ExampleEntry;
+using test::Time;
+
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -21,33 +26,6 @@ using namespace std::string_literals;
 
 const std::string kS = std::string(kSettingsSection);
 const std::string kV = std::string(kVersionsSection);
-
-TDateTime Date(int y, int m, int d) {
-    TDateTime v = 0;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, v));
-    return v;
-}
-
-TDateTime Time(int h, int m, int s) {
-    TDateTime v = 0;
-    EXPECT_TRUE(TryEncodeTime(h, m, s, 0, v));
-    return v;
-}
-
-// A 1X1 entry as the catalogue file example shows it.
-TReplayEntry FinalRep() {
-    TReplayEntry e;
-    e.FileName = "D:\\Replays\\final.rep";
-    e.FileDate = Date(2001, 12, 5);
-    e.FileSize = 912;
-    e.Length = Time(0, 30, 0);
-    e.Map = "The Lost Temple";
-    e.Platform = {true, "1.08b"};
-    e.Rating = 7;
-    e.Winners[0] = {"Alpha", kProtoss};
-    e.Losers[0] = {"Beta", kZerg};
-    return e;
-}
 
 std::vector<TReplayEntry> Entries(const Catalogue& c) {
     std::vector<TReplayEntry> out;
@@ -81,7 +59,7 @@ protected:
 
 TEST_F(CatalogueFile, SavesTheDocumentedLayoutExactly) {
     WriteBytes(path, "[" + kV + "]\r\nClassic=D:\\Games\\SC108|D:\\Games\\sc108.reg\r\n");
-    catalogue.AppendEntry() = FinalRep();
+    catalogue.AppendEntry() = ExampleEntry();
     settings.StartColor = kDefaultStartColor;
     const int widths[kColumnCount] = {143, 55, 50, 34, 52, 50, 48, 81, 66, 41, 120};
     for (int c = 0; c < kColumnCount; ++c) settings.Columns.SetWidth(c, widths[c]);
@@ -99,7 +77,7 @@ TEST_F(CatalogueFile, SavesTheDocumentedLayoutExactly) {
                   "Broodwar=1\r\nRating=7\r\nComments=\r\nWin1N=Alpha\r\nWin1R=0\r\n"
                   "Los1N=Beta\r\nLos1R=2\r\n");
     Load();
-    EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{FinalRep()});
+    EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{ExampleEntry()});
 }
 
 // The sample catalogue was written by SaveList: loading and saving it changes no byte.
@@ -207,16 +185,16 @@ TEST_F(CatalogueFile, RacesTakeTheLowEightBits) {
 }
 
 TEST_F(CatalogueFile, SavesOnlyTheSlotsInUseAndValuesOutsideTheTables) {
-    TReplayEntry a = FinalRep();
+    TReplayEntry a = ExampleEntry();
     a.Winners[1] = {"Ghost", kTerran};  // left over from editing: not saved
-    TReplayEntry b = FinalRep();
+    TReplayEntry b = ExampleEntry();
     b.GameType = 7;
     b.Rating = 42;
     for (unsigned s = 0; s < 4; ++s) {
         b.Winners[s] = {"W" + std::to_string(s), static_cast<std::uint8_t>(200 + s)};
         b.Losers[s] = {"L" + std::to_string(s), kZerg};
     }
-    TReplayEntry c = FinalRep();
+    TReplayEntry c = ExampleEntry();
     c.GameType = -1;
     catalogue.AppendEntry() = a;
     catalogue.AppendEntry() = b;
@@ -318,7 +296,7 @@ TEST_F(CatalogueFile, ReadReplayFactsIsOffUnlessTheFileTurnsItOn) {
 }
 
 TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
-    catalogue.AppendEntry() = FinalRep();
+    catalogue.AppendEntry() = ExampleEntry();
     Save();  // off: the section ends with EndColor, as it always did
     auto& writer = platform::SystemFileWriter();
     WriteOtherOptions(path, 1, 2, true, writer);
@@ -331,7 +309,7 @@ TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
     EXPECT_NE(ReadBytes(path).find(ending), std::string::npos) << ReadBytes(path);
     Load();
     EXPECT_TRUE(settings.ReadReplayFacts);
-    EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{FinalRep()});
+    EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{ExampleEntry()});
 
     settings.ReadReplayFacts = false;
     Save();
@@ -372,7 +350,7 @@ TEST_F(CatalogueFile, KeepsTheVersionsSectionAsTheFileHoldsItWhenSaving) {
 }
 
 TEST_F(CatalogueFile, AFailedSaveRaisesTheErrorAndLeavesTheFile) {
-    catalogue.AppendEntry() = FinalRep();
+    catalogue.AppendEntry() = ExampleEntry();
     // A path below a regular file cannot be written, whoever runs the test.
     const std::string blocked = dir.File("file") + "/Replays.dat";
     WriteBytes(dir.File("file"), "x");
@@ -393,7 +371,7 @@ TEST_F(CatalogueFile, AFailedSaveInAReadOnlyFolderLeavesTheFile) {
     namespace fs = std::filesystem;
     const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
     WriteBytes(path, old);
-    catalogue.AppendEntry() = FinalRep();
+    catalogue.AppendEntry() = ExampleEntry();
     fs::permissions(dir.Path(),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);

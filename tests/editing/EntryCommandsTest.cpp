@@ -11,18 +11,15 @@
 #include "EditingWindow.h"
 #include "catalogue/DateTime.h"
 #include "platform/FileInfo.h"
+#include "support/TestDates.h"
 
 namespace tallowin {
 namespace {
 
+using test::Time;
+
 namespace fs = std::filesystem;
 using test::EditingWindow;
-
-TDateTime Time(int h, int m, int s) {
-    TDateTime t = 0;
-    TryEncodeTime(h, m, s, 0, t);
-    return t;
-}
 
 TReplayEntry TwoByTwo(const std::string& file) {
     TReplayEntry e;

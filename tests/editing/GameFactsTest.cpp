@@ -13,21 +13,18 @@
 #include "TestReplays.h"
 #include "catalogue/DateTime.h"
 #include "platform/FileInfo.h"
+#include "support/TestDates.h"
 
 namespace tallowin {
 namespace {
+
+using test::Time;
 
 namespace fs = std::filesystem;
 using test::EditingWindow;
 using test::TestReplay;
 using test::WriteTestReplay;
 using test::WriteTextFile;
-
-TDateTime Time(int h, int m, int s) {
-    TDateTime t = 0;
-    TryEncodeTime(h, m, s, 0, t);
-    return t;
-}
 
 // The entry that the dialog gives for the team game, on top of what it held before reading.
 TReplayEntry WithTeamGame(TReplayEntry e) {

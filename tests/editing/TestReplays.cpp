@@ -11,48 +11,48 @@ namespace {
 namespace rt = replay::testing;
 using replay::Generation;
 
-rt::ReplaySpec TeamGame() {
-    rt::ReplaySpec spec = rt::TwoPlayerGame(Generation::Modern121);
-    spec.header.engine = 0;
-    spec.header.frames = 30979;
-    spec.header.map = rt::Text("Fighting Spirit");
-    spec.header.availableSlots = 4;
-    spec.header.subType = 2;
-    spec.header.slots = {{0, 0, 2, replay::kReplayTerran, 1, "A1"},
+rt::ReplayDraft TeamGame() {
+    rt::ReplayDraft draft = rt::TwoPlayerGame(Generation::Modern121);
+    draft.header.engine = 0;
+    draft.header.frames = 30979;
+    draft.header.map = rt::Text("Fighting Spirit");
+    draft.header.availableSlots = 4;
+    draft.header.subType = 2;
+    draft.header.slots = {{0, 0, 2, replay::kReplayTerran, 1, "A1"},
                          {1, 1, 2, replay::kReplayZerg, 1, "A2"},
                          {2, 2, 2, replay::kReplayProtoss, 2, "B1"},
                          {3, 3, 2, replay::kReplayZerg, 2, "B2"}};
-    spec.names = rt::PlayerNames({{0, "A1"}, {1, "A2"}, {2, "B1"}, {3, "B2"}});
-    spec.commands = rt::Block(900, {rt::CommandBytes(2, 0x57, {1})});
-    return spec;
+    draft.names = rt::PlayerNames({{0, "A1"}, {1, "A2"}, {2, "B1"}, {3, "B2"}});
+    draft.commands = rt::Block(900, {rt::CommandBytes(2, 0x57, {1})});
+    return draft;
 }
 
-rt::ReplaySpec Spec(TestReplay replay) {
+rt::ReplayDraft Draft(TestReplay replay) {
     switch (replay) {
         case TestReplay::TeamGame:
         case TestReplay::Damaged:
         case TestReplay::Truncated:
             return TeamGame();
         case TestReplay::UnevenGame: {
-            rt::ReplaySpec spec = TeamGame();
-            spec.header.subType = 3;
-            spec.header.slots[2].team = 1;
-            return spec;
+            rt::ReplayDraft draft = TeamGame();
+            draft.header.subType = 3;
+            draft.header.slots[2].team = 1;
+            return draft;
         }
         case TestReplay::UndecidedGame: {
-            rt::ReplaySpec spec = rt::TwoPlayerGame(Generation::Modern121);
-            spec.commands = rt::Block(10, {rt::CommandBytes(1, 0x1F, {0x40, 0})});
-            return spec;
+            rt::ReplayDraft draft = rt::TwoPlayerGame(Generation::Modern121);
+            draft.commands = rt::Block(10, {rt::CommandBytes(1, 0x1F, {0x40, 0})});
+            return draft;
         }
         case TestReplay::FreeForAll: {
-            rt::ReplaySpec spec = rt::TwoPlayerGame(Generation::Modern121);
-            spec.header.gameType = replay::kMelee;
-            spec.header.availableSlots = 3;
-            spec.header.slots.push_back({2, 2, 2, replay::kReplayTerran, 3, "Charlie"});
-            spec.names = rt::PlayerNames({{0, "Alpha"}, {1, "Bravo"}, {2, "Charlie"}});
-            spec.commands =
+            rt::ReplayDraft draft = rt::TwoPlayerGame(Generation::Modern121);
+            draft.header.gameType = replay::kMelee;
+            draft.header.availableSlots = 3;
+            draft.header.slots.push_back({2, 2, 2, replay::kReplayTerran, 3, "Charlie"});
+            draft.names = rt::PlayerNames({{0, "Alpha"}, {1, "Bravo"}, {2, "Charlie"}});
+            draft.commands =
                 rt::Block(900, {rt::CommandBytes(1, 0x57, {1}), rt::CommandBytes(2, 0x57, {1})});
-            return spec;
+            return draft;
         }
     }
     return {};
@@ -67,7 +67,7 @@ std::string WriteBytes(const std::filesystem::path& path, const char* data, std:
 }  // namespace
 
 std::string WriteTestReplay(const std::filesystem::path& path, TestReplay replay) {
-    const rt::BuiltReplay built = rt::Build(Spec(replay));
+    const rt::BuiltReplay built = rt::Build(Draft(replay));
     rt::Bytes bytes = built.bytes;
     if (replay == TestReplay::Damaged) bytes[built.offsets.at("header")] ^= 0xFF;
     if (replay == TestReplay::Truncated) bytes.resize(built.offsets.at("commands") + 3);

@@ -1,4 +1,5 @@
 #include "catalogue/EntryFile.h"
+#include "support/TestDates.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@
 namespace tallowin {
 namespace {
 
+using test::Date;
+using test::ExampleEntry;
+using test::Time;
+
 namespace fs = std::filesystem;
 using test::Headers;
 using test::ReadFile;
@@ -23,33 +28,6 @@ constexpr auto W = PathStyle::Windows;
 constexpr auto P = PathStyle::Posix;
 const FormatSettings kFormats{};
 
-TDateTime Date(int y, int m, int d) {
-    TDateTime v = 0;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, v));
-    return v;
-}
-
-TDateTime Time(int h, int n, int s) {
-    TDateTime v = 0;
-    EXPECT_TRUE(TryEncodeTime(h, n, s, 0, v));
-    return v;
-}
-
-// The entry of the catalogue file's example, with a given replay path.
-TReplayEntry Sample(std::string fileName) {
-    TReplayEntry e;
-    e.FileName = std::move(fileName);
-    e.FileDate = Date(2001, 12, 5);
-    e.FileSize = 912;
-    e.Length = Time(0, 30, 0);
-    e.Map = "The Lost Temple";
-    e.Platform = {true, "1.08b"};
-    e.Rating = 7;
-    e.Winners[0] = {"Alpha", kProtoss};
-    e.Losers[0] = {"Beta", kZerg};
-    return e;
-}
-
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& item : fs::recursive_directory_iterator(folder)) names.insert(item.path());
@@ -58,7 +36,8 @@ std::set<std::string> Listing(const fs::path& folder) {
 
 TEST(ExportEntries, SectionsNamedByPositionInTheGivenOrderWithTheKeysOfTheGameTypeOnly) {
     Catalogue c;
-    for (int i = 0; i < 10; ++i) c.AppendEntry() = Sample("/share/r" + std::to_string(i) + ".rep");
+    for (int i = 0; i < 10; ++i)
+        c.AppendEntry() = ExampleEntry("/share/r" + std::to_string(i) + ".rep");
     // Slots 2 to 4 of a 1X1 entry may hold names left by editing; they are not exported.
     c.Entry(2).Winners[1] = {"Ghost", kTerran};
     c.Entry(5).GameType = 1;
@@ -87,7 +66,7 @@ TEST(ExportEntries, ReplacesAnExistingFileWhole) {
     const fs::path path = folder.path() / "list.rif";
     WriteFile(path, "[0]\nFileName=old.rep\n[1]\nFileName=older.rep\n[7]\nMap=x\n");
     Catalogue c;
-    c.AppendEntry() = Sample((folder.path() / "new.rep").string());
+    c.AppendEntry() = ExampleEntry((folder.path() / "new.rep").string());
     ExportEntries(path.string(), c, {0}, platform::SystemFileWriter(), P, kFormats);
     const std::string text = ReadFile(path);
     EXPECT_EQ(text, EntryFileText(path.string(), c, {0}, P, kFormats));
@@ -100,7 +79,7 @@ TEST(ExportEntries, AFailedWriteRaisesUnableToWriteAndLeavesTheOldFile) {
     const fs::path path = folder.path() / "list.rif";
     WriteFile(path, "[0]\r\nFileName=old.rep\r\n");
     Catalogue c;
-    c.AppendEntry() = Sample("/x.rep");
+    c.AppendEntry() = ExampleEntry("/x.rep");
     RefusingWriter refusing;
     try {
         ExportEntries(path.string(), c, {0}, refusing, P, kFormats);
@@ -123,7 +102,7 @@ TEST(ExportEntries, AFailedWriteRaisesUnableToWriteAndLeavesTheOldFile) {
 TEST(ImportEntries, RoundTripAppendsTheEntriesInFileOrderAfterExistingRows) {
     Catalogue from;
     for (int i = 0; i < 10; ++i) {
-        from.AppendEntry() = Sample("/share/Reps/r" + std::to_string(i) + ".rep");
+        from.AppendEntry() = ExampleEntry("/share/Reps/r" + std::to_string(i) + ".rep");
     }
     from.Entry(5).GameType = 3;
     for (int s = 0; s < 4; ++s) {
@@ -194,7 +173,7 @@ TEST(EntryFileNames, TravelWithTheEntryFile) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.exportedTo) + " " + k.replay + " -> " + k.importedFrom);
         Catalogue from;
-        from.AppendEntry() = Sample(k.replay);
+        from.AppendEntry() = ExampleEntry(k.replay);
         const std::string text = EntryFileText(k.exportedTo, from, {0}, k.style, kFormats);
         EXPECT_NE(text.find("\r\nFileName=" + std::string(k.stored) + "\r\n"), std::string::npos);
         const PathStyle importStyle = k.importedFrom[0] == '/' ? P : W;

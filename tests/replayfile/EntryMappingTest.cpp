@@ -33,16 +33,16 @@ TEST(GameLength, FramesOf42MillisecondsRoundedToSeconds) {
     EXPECT_EQ(GameLength(30979), typed);
 }
 
-struct TeamSpec {
+struct TeamDraft {
     int number;
     std::vector<std::pair<std::string, std::uint8_t>> players;  // name, replay race
 };
 
-ReplayFacts Game(const std::vector<TeamSpec>& teams, std::optional<std::size_t> winner) {
+ReplayFacts Game(const std::vector<TeamDraft>& teams, std::optional<std::size_t> winner) {
     ReplayFacts facts;
     facts.Engine = 1;
     facts.MapName = "Lost Temple";
-    for (const TeamSpec& t : teams) {
+    for (const TeamDraft& t : teams) {
         ReplayTeam team;
         team.Number = t.number;
         for (const auto& [name, race] : t.players) {

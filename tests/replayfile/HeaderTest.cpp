@@ -37,27 +37,27 @@ TEST(FieldText, CleansAndDecodesTextFields) {
 }
 
 TEST(ParseHeader, ReadsTheFieldsAndKeepsHumansAndComputers) {
-    HeaderSpec spec;
-    spec.engine = 0;
-    spec.frames = 30979;
-    spec.startTime = 1477230422;
-    spec.title = Text("the title is exactly 28 byte");
-    spec.host = Text("[z]home");
-    spec.map = Text("\007Eclipse \0051.3");
-    spec.width = 128;
-    spec.height = 112;
-    spec.availableSlots = 8;
-    spec.speed = 4;
-    spec.gameType = 15;
-    spec.subType = 3;
-    spec.slots = {
+    HeaderDraft draft;
+    draft.engine = 0;
+    draft.frames = 30979;
+    draft.startTime = 1477230422;
+    draft.title = Text("the title is exactly 28 byte");
+    draft.host = Text("[z]home");
+    draft.map = Text("\007Eclipse \0051.3");
+    draft.width = 128;
+    draft.height = 112;
+    draft.availableSlots = 8;
+    draft.speed = 4;
+    draft.gameType = 15;
+    draft.subType = 3;
+    draft.slots = {
         {0, 0, 2, 1, 1, "human"},          {1, -1, 1, 2, 2, "computer"},
         {2, 128, 2, 0, 1, "observer"},     {3, 131, 2, 0, 1, "observer too"},
         {4, 2, 0, 0, 1, "closed slot"},    {5, 3, 6, 0, 1, "open slot"},
         {7, 255, 1, 0, 3, "old computer"},
     };
     ReplayFacts facts;
-    ParseHeader(MakeHeader(spec), TextOrigin::CodePage, facts);
+    ParseHeader(MakeHeader(draft), TextOrigin::CodePage, facts);
 
     EXPECT_FALSE(facts.BroodWar());
     EXPECT_EQ(facts.Frames, 30979u);
@@ -88,10 +88,10 @@ TEST(ParseHeader, ReadsTheFieldsAndKeepsHumansAndComputers) {
 }
 
 TEST(ParseHeader, SlotNameUsesAllItsTwentyFiveBytes) {
-    HeaderSpec spec;
-    spec.slots = {{0, 0, 2, 0, 1, "twenty-five bytes exactly"}};
+    HeaderDraft draft;
+    draft.slots = {{0, 0, 2, 0, 1, "twenty-five bytes exactly"}};
     ReplayFacts facts;
-    ParseHeader(MakeHeader(spec), TextOrigin::Utf8, facts);
+    ParseHeader(MakeHeader(draft), TextOrigin::Utf8, facts);
     ASSERT_EQ(facts.Players.size(), 1u);
     EXPECT_EQ(facts.Players[0].Name, "twenty-five bytes exactly");
 }

@@ -38,19 +38,19 @@ int main(int argc, char** argv) {
     Write(dir, "modern121.rep", modern.bytes);
     Write(dir, "raw_tail_0x78.rep", Build(RawTailGame()).bytes);
 
-    ReplaySpec ffa = TwoPlayerGame(Generation::Legacy);
+    ReplayDraft ffa = TwoPlayerGame(Generation::Legacy);
     ffa.header.gameType = 3;
     ffa.header.slots.push_back({2, 2, 2, 1, 1, "\xC7\xD1\xB1\xDB"});  // a CP949 name
     ffa.header.slots.push_back({3, 128, 2, 1, 1, "observer"});
     ffa.header.slots.push_back({4, -1, 1, 6, 1, "computer"});
     Write(dir, "legacy_ffa.rep", Build(ffa).bytes);
 
-    ReplaySpec unknownCommand = TwoPlayerGame(Generation::Zlib118);
+    ReplayDraft unknownCommand = TwoPlayerGame(Generation::Zlib118);
     const Bytes odd = Block(50, {CommandBytes(0, 0x99, {1, 2})});
     unknownCommand.commands.insert(unknownCommand.commands.begin(), odd.begin(), odd.end());
     Write(dir, "unknown_command.rep", Build(unknownCommand).bytes);
 
-    ReplaySpec noCommands = TwoPlayerGame(Generation::Legacy);
+    ReplayDraft noCommands = TwoPlayerGame(Generation::Legacy);
     noCommands.commands.clear();
     Write(dir, "no_commands.rep", Build(noCommands).bytes);
 

@@ -80,9 +80,9 @@ TEST(ReadReplay, ReadsEachLayout) {
 }
 
 TEST(ReadReplay, LongNamesOfTheNamesSectionReplaceTheHeaderOnes) {
-    ReplaySpec spec = TwoPlayerGame(Generation::Zlib118);
-    spec.names = PlayerNames({{0, "A name longer than twenty-five bytes"}, {1, ""}});
-    const ReplayFacts facts = ReadReplay(Build(spec).bytes);
+    ReplayDraft draft = TwoPlayerGame(Generation::Zlib118);
+    draft.names = PlayerNames({{0, "A name longer than twenty-five bytes"}, {1, ""}});
+    const ReplayFacts facts = ReadReplay(Build(draft).bytes);
     EXPECT_EQ(facts.Players[0].Name, "A name longer than twenty-five bytes");
     EXPECT_EQ(facts.Players[1].Name, "Bravo");  // an empty record keeps the header's name
 }
@@ -98,9 +98,9 @@ TEST(ReadReplay, ChunkAsLongAsItsDataIsRawWhateverItsFirstByte) {
 }
 
 TEST(ReadReplay, EmptyCommandsSectionIsAbsent) {
-    ReplaySpec spec = TwoPlayerGame(Generation::Legacy);
-    spec.commands.clear();
-    const BuiltReplay built = Build(spec);
+    ReplayDraft draft = TwoPlayerGame(Generation::Legacy);
+    draft.commands.clear();
+    const BuiltReplay built = Build(draft);
     EXPECT_EQ(built.offsets.at("commands"), built.offsets.at("map size"));
     const ReplayFacts facts = ReadReplay(built.bytes, {true, true});
     EXPECT_EQ(facts.CommandCount, 0u);
@@ -205,9 +205,9 @@ TEST(ReadReplay, ChunkTableIsCheckedAgainstTheFileBeforeAllocating) {
 }
 
 Bytes LegacyWithCommandChunk(const Bytes& chunk, std::size_t size) {
-    ReplaySpec spec = TwoPlayerGame(Generation::Legacy);
-    spec.commands.clear();
-    BuiltReplay built = Build(spec);
+    ReplayDraft draft = TwoPlayerGame(Generation::Legacy);
+    draft.commands.clear();
+    BuiltReplay built = Build(draft);
     Bytes section;
     PutU32(section, 0);
     PutU32(section, 1);

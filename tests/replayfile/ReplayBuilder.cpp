@@ -183,28 +183,28 @@ Bytes Section(std::span<const std::uint8_t> data, Coding coding) {
     return out;
 }
 
-std::array<std::uint8_t, 633> MakeHeader(const HeaderSpec& spec) {
+std::array<std::uint8_t, 633> MakeHeader(const HeaderDraft& draft) {
     std::array<std::uint8_t, 633> h{};
     Bytes fixed;
-    fixed.push_back(spec.engine);
-    PutU32(fixed, spec.frames);
+    fixed.push_back(draft.engine);
+    PutU32(fixed, draft.frames);
     std::copy(fixed.begin(), fixed.end(), h.begin());
     Bytes start;
-    PutU32(start, spec.startTime);
+    PutU32(start, draft.startTime);
     std::copy(start.begin(), start.end(), h.begin() + 0x08);
-    PutField(std::span(h).subspan(0x18, 28), spec.title);
-    h[0x34] = static_cast<std::uint8_t>(spec.width);
-    h[0x35] = static_cast<std::uint8_t>(spec.width >> 8);
-    h[0x36] = static_cast<std::uint8_t>(spec.height);
-    h[0x37] = static_cast<std::uint8_t>(spec.height >> 8);
-    h[0x39] = spec.availableSlots;
-    h[0x3A] = spec.speed;
-    h[0x3C] = static_cast<std::uint8_t>(spec.gameType);
-    h[0x3D] = static_cast<std::uint8_t>(spec.gameType >> 8);
-    h[0x3E] = static_cast<std::uint8_t>(spec.subType);
-    h[0x3F] = static_cast<std::uint8_t>(spec.subType >> 8);
-    PutField(std::span(h).subspan(0x48, 24), spec.host);
-    PutField(std::span(h).subspan(0x61, 32), spec.map);
+    PutField(std::span(h).subspan(0x18, 28), draft.title);
+    h[0x34] = static_cast<std::uint8_t>(draft.width);
+    h[0x35] = static_cast<std::uint8_t>(draft.width >> 8);
+    h[0x36] = static_cast<std::uint8_t>(draft.height);
+    h[0x37] = static_cast<std::uint8_t>(draft.height >> 8);
+    h[0x39] = draft.availableSlots;
+    h[0x3A] = draft.speed;
+    h[0x3C] = static_cast<std::uint8_t>(draft.gameType);
+    h[0x3D] = static_cast<std::uint8_t>(draft.gameType >> 8);
+    h[0x3E] = static_cast<std::uint8_t>(draft.subType);
+    h[0x3F] = static_cast<std::uint8_t>(draft.subType >> 8);
+    PutField(std::span(h).subspan(0x48, 24), draft.host);
+    PutField(std::span(h).subspan(0x61, 32), draft.map);
     for (int slot = 0; slot < 12; ++slot) {
         Bytes record;
         PutU32(record, static_cast<std::uint32_t>(slot));
@@ -212,7 +212,7 @@ std::array<std::uint8_t, 633> MakeHeader(const HeaderSpec& spec) {
         record.resize(36);
         std::copy(record.begin(), record.end(), h.begin() + 0xA1 + slot * 36);
     }
-    for (const SlotSpec& s : spec.slots) {
+    for (const SlotDraft& s : draft.slots) {
         const auto record = std::span(h).subspan(0xA1 + static_cast<std::size_t>(s.slot) * 36, 36);
         Bytes id;
         PutU32(id, static_cast<std::uint32_t>(s.networkId));
@@ -249,11 +249,11 @@ Bytes PlayerNames(const std::vector<std::pair<int, std::string>>& names) {
     return out;
 }
 
-BuiltReplay Build(const ReplaySpec& spec) {
+BuiltReplay Build(const ReplayDraft& draft) {
     BuiltReplay built;
     Bytes& out = built.bytes;
-    const bool modern = spec.layout == Generation::Modern121;
-    const Coding coding = spec.layout == Generation::Legacy ? Coding::Dcl : Coding::Zlib;
+    const bool modern = draft.layout == Generation::Modern121;
+    const Coding coding = draft.layout == Generation::Legacy ? Coding::Dcl : Coding::Zlib;
     const auto mark = [&](const std::string& name) { built.offsets[name] = out.size(); };
     const auto sizeSection = [&](std::size_t size) {
         Bytes value;
@@ -266,24 +266,24 @@ BuiltReplay Build(const ReplaySpec& spec) {
     const std::size_t tagsOffsetAt = out.size();
     if (modern) PutU32(out, 0);
     mark("header");
-    PutBytes(out, Section(MakeHeader(spec.header), coding));
+    PutBytes(out, Section(MakeHeader(draft.header), coding));
     mark("command size");
-    sizeSection(spec.commands.size());
+    sizeSection(draft.commands.size());
     mark("commands");
-    if (!spec.commands.empty()) PutBytes(out, Section(spec.commands, coding));
+    if (!draft.commands.empty()) PutBytes(out, Section(draft.commands, coding));
     mark("map size");
-    sizeSection(spec.map.size());
+    sizeSection(draft.map.size());
     mark("map");
-    if (!spec.map.empty()) PutBytes(out, Section(spec.map, coding));
+    if (!draft.map.empty()) PutBytes(out, Section(draft.map, coding));
     mark("names");
-    if (spec.names) PutBytes(out, Section(*spec.names, coding));
+    if (draft.names) PutBytes(out, Section(*draft.names, coding));
     mark("tags");
     if (modern) {
         const auto offset = static_cast<std::uint32_t>(out.size());
         for (int b = 0; b < 4; ++b)
             out[tagsOffsetAt + b] = static_cast<std::uint8_t>(offset >> (8 * b));
     }
-    for (const auto& [tag, body] : spec.tags) {
+    for (const auto& [tag, body] : draft.tags) {
         PutBytes(out, Text(tag));
         PutU32(out, static_cast<std::uint32_t>(body.size()));
         PutBytes(out, body);
@@ -292,44 +292,44 @@ BuiltReplay Build(const ReplaySpec& spec) {
     return built;
 }
 
-ReplaySpec TwoPlayerGame(Generation layout) {
-    ReplaySpec spec;
-    spec.layout = layout;
-    spec.header.gameType = 15;  // Top vs Bottom
-    spec.header.map = Text("\x07Lost \x05Temple ");
-    spec.header.slots = {{0, 0, 2, 0, 1, "Alpha"}, {1, 1, 2, 2, 2, "Bravo"}};
+ReplayDraft TwoPlayerGame(Generation layout) {
+    ReplayDraft draft;
+    draft.layout = layout;
+    draft.header.gameType = 15;  // Top vs Bottom
+    draft.header.map = Text("\x07Lost \x05Temple ");
+    draft.header.slots = {{0, 0, 2, 0, 1, "Alpha"}, {1, 1, 2, 2, 2, "Bravo"}};
     const bool modern = layout == Generation::Modern121;
     const Bytes select = modern ? Bytes{1, 0x10, 0, 0, 0} : Bytes{1, 0x10, 0};
-    spec.commands = Block(
+    draft.commands = Block(
         10, {CommandBytes(0, modern ? 0x63 : 0x09, select), CommandBytes(1, 0x1F, {0x40, 0})});
     const Bytes leave = Block(900, {CommandBytes(1, 0x57, {1})});
-    spec.commands.insert(spec.commands.end(), leave.begin(), leave.end());
+    draft.commands.insert(draft.commands.end(), leave.begin(), leave.end());
     // Enough map bytes for three chunks, repetitive enough to compress.
-    spec.map = Text(std::string_view("VER \x02\x00\x00\x00", 8));
-    for (int i = 0; spec.map.size() < 20000; ++i)
-        spec.map.push_back(static_cast<std::uint8_t>(i % 61));
-    if (layout != Generation::Legacy) spec.names = PlayerNames({{0, "Alpha"}, {1, "Bravo"}});
+    draft.map = Text(std::string_view("VER \x02\x00\x00\x00", 8));
+    for (int i = 0; draft.map.size() < 20000; ++i)
+        draft.map.push_back(static_cast<std::uint8_t>(i % 61));
+    if (layout != Generation::Legacy) draft.names = PlayerNames({{0, "Alpha"}, {1, "Bravo"}});
     if (modern) {
-        spec.tags = {{"LMTS", Section(Bytes(28, 7), Coding::Raw)},
+        draft.tags = {{"LMTS", Section(Bytes(28, 7), Coding::Raw)},
                      {"Xtra", Text("anything at all")}};
     }
-    return spec;
+    return draft;
 }
 
-ReplaySpec RawTailGame() {
-    ReplaySpec spec = TwoPlayerGame(Generation::Modern121);
-    spec.commands.clear();
-    const auto append = [&spec](const Bytes& block) {
-        spec.commands.insert(spec.commands.end(), block.begin(), block.end());
+ReplayDraft RawTailGame() {
+    ReplayDraft draft = TwoPlayerGame(Generation::Modern121);
+    draft.commands.clear();
+    const auto append = [&draft](const Bytes& block) {
+        draft.commands.insert(draft.commands.end(), block.begin(), block.end());
     };
     for (int i = 0; i < 909; ++i)
         append(Block(5, {CommandBytes(0, 0x13, {0, 1})}));                       // 9 bytes each
     append(Block(6, {CommandBytes(0, 0x0F, {6}), CommandBytes(0, 0x0F, {6})}));  // 11 bytes
     append(Block(0x378, {CommandBytes(1, 0x57, {1})}));                          // 8 bytes
-    if (spec.commands.size() != kChunkBytes + 8 || spec.commands[kChunkBytes] != 0x78) {
+    if (draft.commands.size() != kChunkBytes + 8 || draft.commands[kChunkBytes] != 0x78) {
         throw std::logic_error("the raw tail is not where it should be");
     }
-    return spec;
+    return draft;
 }
 
 }  // namespace tallowin::replay::testing

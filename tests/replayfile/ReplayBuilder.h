@@ -52,7 +52,7 @@ enum class Coding { Raw, Zlib, Dcl };
 // when compression would not make it shorter.
 Bytes Section(std::span<const std::uint8_t> data, Coding coding);
 
-struct SlotSpec {
+struct SlotDraft {
     int slot = 0;
     std::int32_t networkId = 0;
     std::uint8_t type = 2;  // 1 computer, 2 human
@@ -61,7 +61,7 @@ struct SlotSpec {
     std::string name;
 };
 
-struct HeaderSpec {
+struct HeaderDraft {
     std::uint8_t engine = 1;
     std::uint32_t frames = 1000;
     std::uint32_t startTime = 1'000'000'000;
@@ -74,18 +74,18 @@ struct HeaderSpec {
     std::uint8_t speed = 6;
     std::uint16_t gameType = 2;
     std::uint16_t subType = 1;
-    std::vector<SlotSpec> slots;
+    std::vector<SlotDraft> slots;
 };
 
-std::array<std::uint8_t, 633> MakeHeader(const HeaderSpec& spec);
+std::array<std::uint8_t, 633> MakeHeader(const HeaderDraft& draft);
 
 // A command block: frame, byte count, then the commands (player, type, parameters).
 Bytes Block(std::uint32_t frame, const std::vector<Bytes>& commands);
 Bytes CommandBytes(std::uint8_t player, std::uint8_t type, const Bytes& parameters = {});
 
-struct ReplaySpec {
+struct ReplayDraft {
     Generation layout = Generation::Modern121;
-    HeaderSpec header;
+    HeaderDraft header;
     Bytes commands;
     Bytes map = Text(std::string_view("VER \x02\x00\x00\x00 and some map bytes", 27));
     std::optional<Bytes> names;  // the 1152-byte player names section (not for legacy files)
@@ -99,17 +99,17 @@ struct BuiltReplay {
     std::map<std::string, std::size_t> offsets;
 };
 
-BuiltReplay Build(const ReplaySpec& spec);
+BuiltReplay Build(const ReplayDraft& draft);
 
 // A 1152-byte names section with these names in these slots.
 Bytes PlayerNames(const std::vector<std::pair<int, std::string>>& names);
 
 // A small, valid replay of each layout with two human players; the second leaves.
-ReplaySpec TwoPlayerGame(Generation layout);
+ReplayDraft TwoPlayerGame(Generation layout);
 
 // A 1.21 game whose commands fill one chunk and end in an 8-byte chunk that no compression can
 // shrink, so it is stored raw, and whose first byte, 0x78, is the one that starts a zlib stream.
 // That last chunk holds the second player's Leave Game command.
-ReplaySpec RawTailGame();
+ReplayDraft RawTailGame();
 
 }  // namespace tallowin::replay::testing

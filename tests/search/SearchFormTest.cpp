@@ -1,4 +1,5 @@
 #include "search/SearchForm.h"
+#include "support/TestDates.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -15,6 +16,8 @@
 namespace tallowin {
 namespace {
 
+using test::Time;
+
 QStringList Items(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
@@ -25,12 +28,6 @@ TReplaySearchRec StartRec() {
     TReplaySearchRec rec;
     SetSearchDefaults(rec);
     return rec;
-}
-
-TDateTime Time(int h, int n, int s) {
-    TDateTime v = 0;
-    EXPECT_TRUE(TryEncodeTime(h, n, s, 0, v));
-    return v;
 }
 
 // Runs the dialog on `rec` through a prompter whose user does `act` and presses OK.

@@ -1,4 +1,5 @@
 #include "search/SearchMatch.h"
+#include "support/TestDates.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@
 namespace tallowin {
 namespace {
 
-TDateTime Time(int h, int m, int s) {
-    TDateTime t = 0;
-    EXPECT_TRUE(TryEncodeTime(h, m, s, 0, t));
-    return t;
-}
+using test::Time;
 
 // A 2X2 game that the cases below vary one field at a time.
 TReplayEntry SampleEntry() {

@@ -1,3 +1,4 @@
+#include "support/TestDates.h"
 #include "view/Sort.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,12 @@
 namespace tallowin {
 namespace {
 
+using test::Time;
+
 constexpr int kIntMax = std::numeric_limits<int>::max();
 constexpr int kIntMin = std::numeric_limits<int>::min();
 
 int Sign(int v) { return (v > 0) - (v < 0); }
-
-TDateTime Time(int h, int n, int s) {
-    TDateTime v = 0;
-    EXPECT_TRUE(TryEncodeTime(h, n, s, 0, v));
-    return v;
-}
 
 TReplayEntry WithDate(TDateTime d) {
     TReplayEntry e;
