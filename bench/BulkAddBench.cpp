@@ -21,6 +21,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -103,10 +104,10 @@ double RunBulkAdd(const fs::path& root, std::size_t& added, double& walkSeconds,
         reader ? reader : tallowin::FileInfoReader(std::ref(folderReader));
     const auto start = Clock::now();
     tallowin::Catalogue catalogue;
-    const auto walk = tallowin::platform::CollectFiles(root.string(), "*.rep", true,
+    auto walk = tallowin::platform::CollectFiles(root.string(), "*.rep", true,
                                                        [](const std::string&) { return true; });
     walkSeconds = Seconds(Clock::now() - start);
-    const auto result = tallowin::AppendReplayFiles(catalogue, walk.Files, read,
+    const auto result = tallowin::AppendReplayFiles(catalogue, std::move(walk.Files), read,
                                                     [](std::size_t, std::size_t) { return true; });
     const auto end = Clock::now();
     added = result.Added;
@@ -133,12 +134,13 @@ int main(int argc, char** argv) {
     double walk = 0;
     RunFind(root);  // warm the caches for both
     RunBulkAdd(root, added, walk);
-    std::vector<double> ours, find, walks, oneOpen;
+    std::vector<double> ours, find, walks, oneOpen, noRead;
     for (int i = 0; i < runs; ++i) {
         find.push_back(RunFind(root));
         ours.push_back(RunBulkAdd(root, added, walk));
         walks.push_back(walk);
         oneOpen.push_back(RunBulkAdd(root, added, walk, &ReadByOneOpen));
+        noRead.push_back(RunBulkAdd(root, added, walk, [](tallowin::TReplayEntry& e) { e.FileSize = 1; }));
     }
     fs::remove_all(root);
 
@@ -151,5 +153,6 @@ int main(int argc, char** argv) {
     std::printf("ratio: %.2f x find (goal: at most 1.5)\n", o / f);
     std::printf("for comparison, one open per file: median %.3f s, %.2f x find\n", Median(oneOpen),
                 Median(oneOpen) / f);
+    std::printf("walk + append, reading nothing: median %.3f s\n", Median(noRead));
     return 0;
 }

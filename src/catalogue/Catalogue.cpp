@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace tallowin {
 
@@ -14,18 +15,27 @@ void Catalogue::Clear() {
 
 std::size_t Catalogue::Append() { return AppendMany(1); }
 
-std::size_t Catalogue::AppendMany(std::size_t count) {
+template <typename MakeEntry>
+std::size_t Catalogue::AppendRows(std::size_t count, MakeEntry&& make) {
     const std::size_t first = rows_.size();
     if (count == 0) return first;
     for (auto* l : listeners_) l->RowsAboutToBeInserted(first, first + count - 1);
     // Grow geometrically: appending one row at a time must stay linear overall.
     if (rows_.capacity() < first + count) rows_.reserve(std::max(first + count, 2 * rows_.capacity()));
-    for (std::size_t i = 0; i < count; ++i) rows_.push_back(Row{nextId_++, TReplayEntry{}});
+    for (std::size_t i = 0; i < count; ++i) rows_.push_back(Row{nextId_++, make(i)});
     if (indexValid_) {
         for (std::size_t i = first; i < rows_.size(); ++i) index_.emplace(rows_[i].id, i);
     }
     for (auto* l : listeners_) l->RowsInserted();
     return first;
+}
+
+std::size_t Catalogue::AppendMany(std::size_t count) {
+    return AppendRows(count, [](std::size_t) { return TReplayEntry{}; });
+}
+
+std::size_t Catalogue::AppendEntries(std::vector<TReplayEntry>&& entries) {
+    return AppendRows(entries.size(), [&entries](std::size_t i) { return std::move(entries[i]); });
 }
 
 std::optional<std::size_t> Catalogue::PositionOf(RowId id) const {

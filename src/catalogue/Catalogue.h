@@ -49,6 +49,9 @@ public:
     std::size_t Append();
     // Appends many rows at once (one notification); returns the position of the first.
     std::size_t AppendMany(std::size_t count);
+    // Appends one row per entry, taking the entries over (one notification); returns the
+    // position of the first.
+    std::size_t AppendEntries(std::vector<TReplayEntry>&& entries);
     TReplayEntry& AppendEntry() { return Entry(Append()); }
 
     TReplayEntry& Entry(std::size_t position) { return rows_[position].entry; }
@@ -93,6 +96,8 @@ private:
         TReplayEntry entry;
     };
 
+    template <typename MakeEntry>
+    std::size_t AppendRows(std::size_t count, MakeEntry&& make);
     void RemoveRange(std::size_t first, std::size_t last);
     void InvalidateIndex() { indexValid_ = false; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "editing/FileNameRules.h"
 
@@ -13,7 +14,7 @@ constexpr std::size_t kReportEvery = 256;
 
 }  // namespace
 
-BulkAddResult AppendReplayFiles(Catalogue& catalogue, const std::vector<std::string>& files,
+BulkAddResult AppendReplayFiles(Catalogue& catalogue, std::vector<std::string> files,
                                 const FileInfoReader& readInfo, const AddProgress& progress) {
     BulkAddResult result;
     std::vector<TReplayEntry> read;
@@ -23,21 +24,18 @@ BulkAddResult AppendReplayFiles(Catalogue& catalogue, const std::vector<std::str
             result.Cancelled = true;
             break;
         }
-        TReplayEntry entry;
-        entry.FileName = files[done];
+        TReplayEntry& entry = read.emplace_back();
+        entry.FileName = std::move(files[done]);
         try {
             readInfo(entry);
         } catch (const std::runtime_error&) {
-            result.Skipped.push_back(files[done]);
-            continue;
+            result.Skipped.push_back(std::move(entry.FileName));
+            read.pop_back();
         }
-        read.push_back(std::move(entry));
     }
     // One append for all: the list is told once, and the rows grow once rather than per batch.
-    const std::size_t first = catalogue.AppendMany(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) catalogue.Entry(first + i) = std::move(read[i]);
-    if (!read.empty()) catalogue.NotifyAllChanged();  // the rows were announced empty
     result.Added = read.size();
+    catalogue.AppendEntries(std::move(read));
     return result;
 }
 

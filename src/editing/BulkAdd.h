@@ -26,7 +26,7 @@ struct BulkAddResult {
 // rest stays as a new entry has it. A file that cannot be read (removed since it was found) is
 // skipped and the others are still added. When `progress` stops the adding, the files read
 // so far are still appended.
-BulkAddResult AppendReplayFiles(Catalogue& catalogue, const std::vector<std::string>& files,
+BulkAddResult AppendReplayFiles(Catalogue& catalogue, std::vector<std::string> files,
                                 const FileInfoReader& readInfo, const AddProgress& progress = {});
 
 // The dropped paths taken as replays (extension ".rep", a to z in any case), in the order given.

@@ -13,11 +13,12 @@
 #include "view/QtText.h"
 
 #include <functional>
+#include <utility>
 
 namespace tallowin {
 namespace {
 
-void AppendAndReport(const EditingContext& context, const std::vector<std::string>& files,
+void AppendAndReport(const EditingContext& context, std::vector<std::string> files,
                      BulkAddProgress& progress) {
     // A replay whose facts cannot be read is still added, with the plain values of bulk adding.
     std::vector<std::string> unreadable;
@@ -31,7 +32,7 @@ void AppendAndReport(const EditingContext& context, const std::vector<std::strin
         };
     }
     const BulkAddResult result = AppendReplayFiles(
-        context.catalogue, files, readInfo,
+        context.catalogue, std::move(files), readInfo,
         [&progress](std::size_t done, std::size_t total) { return progress.Files(done, total); });
     progress.Dialog().hide();
 
@@ -69,18 +70,18 @@ void AddFolder(const EditingContext& context, std::string& lastFolder) {
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 
     BulkAddProgress progress(context.parent);
-    const platform::FolderWalkResult walk = platform::CollectFiles(
+    platform::FolderWalkResult walk = platform::CollectFiles(
         lastFolder, "*.rep", subfolders,
         [&progress](const std::string& folder) { return progress.Folder(folder); });
     if (walk.Cancelled) return;
-    AppendAndReport(context, walk.Files, progress);
+    AppendAndReport(context, std::move(walk.Files), progress);
 }
 
 void AddDroppedFiles(const EditingContext& context, const std::vector<std::string>& paths) {
-    const std::vector<std::string> replays = DroppedReplays(paths);
+    std::vector<std::string> replays = DroppedReplays(paths);
     if (replays.empty()) return;
     BulkAddProgress progress(context.parent);
-    AppendAndReport(context, replays, progress);
+    AppendAndReport(context, std::move(replays), progress);
 }
 
 }  // namespace tallowin

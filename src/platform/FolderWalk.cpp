@@ -1,5 +1,9 @@
 #include "platform/FolderWalk.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -31,6 +35,40 @@ std::string WithOneSeparator(std::string folder) {
     return folder + kSeparator;
 }
 
+enum class EntryKind { kFile, kFolder, kLinkedFolder, kOther };
+
+// What a folder entry is, links followed; the folder's listing usually says so without a lookup.
+EntryKind KindOf(int folderFd, const dirent& entry) {
+    switch (entry.d_type) {
+        case DT_REG: return EntryKind::kFile;
+        case DT_DIR: return EntryKind::kFolder;
+        case DT_LNK: case DT_UNKNOWN: break;
+        default: return EntryKind::kOther;
+    }
+    struct stat info {};
+    if (::fstatat(folderFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::kOther;
+    const bool linked = S_ISLNK(info.st_mode);
+    if (linked && ::fstatat(folderFd, entry.d_name, &info, 0) != 0) return EntryKind::kOther;
+    if (S_ISREG(info.st_mode)) return EntryKind::kFile;
+    if (S_ISDIR(info.st_mode)) return linked ? EntryKind::kLinkedFolder : EntryKind::kFolder;
+    return EntryKind::kOther;
+}
+
+// Calls `visit(name, kind)` for each entry of the folder but "." and ".."; an unreadable
+// folder has none. Read straight from the folder, as a large walk spends most of its time here.
+template <typename Visit>
+void ForEachFolderEntry(const std::string& folder, Visit&& visit) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        visit(entry->d_name, KindOf(fd, *entry));
+    }
+    ::closedir(dir);
+}
+
 class Walker final {
 public:
     Walker(std::string_view pattern, bool subfolders, const FolderVisitor& visit,
@@ -60,16 +98,13 @@ public:
 private:
     void Read(const std::string& folder, std::vector<std::string>& files,
               std::vector<SubfolderName>& subs) const {
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code kindError;
-            std::string name = it->path().filename().string();
-            if (it->is_directory(kindError)) {
-                if (subfolders_) subs.push_back({std::move(name), it->is_symlink(kindError)});
-            } else if (it->is_regular_file(kindError) && MatchesWildcard(name, pattern_)) {
-                files.push_back(std::move(name));
+        ForEachFolderEntry(folder, [&](const char* name, EntryKind kind) {
+            if (kind == EntryKind::kFolder || kind == EntryKind::kLinkedFolder) {
+                if (subfolders_) subs.push_back({name, kind == EntryKind::kLinkedFolder});
+            } else if (kind == EntryKind::kFile && MatchesWildcard(name, pattern_)) {
+                files.emplace_back(name);
             }
-        }
+        });
         std::sort(files.begin(), files.end(), NameBefore);
         std::sort(subs.begin(), subs.end(), [](const SubfolderName& a, const SubfolderName& b) {
             return NameBefore(a.Name, b.Name);

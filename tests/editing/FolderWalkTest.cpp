@@ -1,6 +1,7 @@
 #include "platform/FolderWalk.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -103,6 +104,14 @@ TEST_F(FolderWalk, LinkBackToAnAncestorDoesNotLoop) {
         Relative(root_, r.Files),
         (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep", "Beta/y.rep",
                                   "Beta/deep/z.rep", "Beta/toAlpha/x.rep", "Sub/s.rep"}));
+}
+
+TEST_F(FolderWalk, LinksAreFollowedAndOnlyRegularFilesAreListed) {
+    fs::create_symlink(root_ / "Beta/y.rep", root_ / "Sub/linked.rep");
+    fs::create_symlink(root_ / "gone.rep", root_ / "Sub/dead.rep");
+    ASSERT_EQ(::mkfifo((root_ / "Sub/pipe.rep").c_str(), 0600), 0);  // reading it would block
+    const FolderWalkResult r = CollectFiles(root_ / "Sub", "*.rep", false);
+    EXPECT_EQ(Relative(root_, r.Files), (std::vector<std::string>{"Sub/linked.rep", "Sub/s.rep"}));
 }
 
 TEST(FolderWalkMissing, MissingOrEmptyStartGivesNothing) {
