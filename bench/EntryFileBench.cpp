@@ -1,8 +1,11 @@
 // Export and import of 10,000 entries against writing and reading the same bytes: the entry
 // file's own work (relative names, value forms, parsing, appending rows) should cost little
 // next to the file transfer itself. Export is measured with a plain writer (no flush to disk,
-// the strict comparison) and with the program's atomic writer.
+// the strict comparison) and with the program's atomic writer; import with the file in the page
+// cache (the strict comparison) and dropped from it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +101,16 @@ void BM_ExportPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPlain)->Unit(benchmark::kMillisecond);
 
+// The text alone, without a file: what export adds to the writing.
+void BM_ExportTextOnly(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EntryFileText(f.entryFile + ".out", f.catalogue, f.rows));
+    }
+    Report(state, f.bytes.size());
+}
+BENCHMARK(BM_ExportTextOnly)->Unit(benchmark::kMillisecond);
+
 void BM_WriteSameBytesPlain(benchmark::State& state) {
     Fixture& f = Shared();
     PlainWriter writer;
@@ -146,6 +159,44 @@ void BM_ReadSameBytes(benchmark::State& state) {
     Report(state, f.bytes.size());
 }
 BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond);
+
+// Cold: the file's pages dropped from the page cache before each run, so that the bytes come
+// from the disk, as for a file that has not been read since it was written some time ago.
+void DropFromCache(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);  // only clean pages can be dropped
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void BM_ImportCold(benchmark::State& state) {
+    Fixture& f = Shared();
+    Catalogue into;
+    for (auto _ : state) {
+        state.PauseTiming();
+        into.Clear();
+        DropFromCache(f.entryFile);
+        state.ResumeTiming();
+        if (ImportEntries(f.entryFile, into) != kEntries) state.SkipWithError("wrong count");
+    }
+    Report(state, f.bytes.size());
+}
+BENCHMARK(BM_ImportCold)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSameBytesCold(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DropFromCache(f.entryFile);
+        state.ResumeTiming();
+        const auto text = ReadWholeFile(f.entryFile);
+        if (!text || text->size() != f.bytes.size()) state.SkipWithError("short read");
+        benchmark::DoNotOptimize(text);
+    }
+    Report(state, f.bytes.size());
+}
+BENCHMARK(BM_ReadSameBytesCold)->Unit(benchmark::kMillisecond);
 
 // The plainest text reader: every line of the same file into a string.
 void BM_ReadSameLines(benchmark::State& state) {

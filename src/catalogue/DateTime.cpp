@@ -56,15 +56,17 @@ Parts Decode(TDateTime value) {
     return p;
 }
 
+// `value` is never negative here (the parts of a decoded date); `minDigits` at most 4.
 void AppendNumber(std::string& out, int value, int minDigits) {
-    char digits[12];
-    int n = 0;
+    char digits[16];
+    char* end = digits + sizeof digits;
+    char* begin = end;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
+        *--begin = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int i = n; i < minDigits; ++i) out += '0';
-    while (n > 0) out += digits[--n];
+    while (end - begin < minDigits) *--begin = '0';
+    out.append(begin, end);
 }
 
 std::size_t RunLength(std::string_view format, std::size_t at) {
@@ -79,13 +81,13 @@ bool StartsWithFolded(std::string_view text, std::size_t at, std::string_view up
 }
 
 // Letters are tokens whatever their case, as the settings' formats were written for Windows.
-std::string FormatValue(std::string_view format, TDateTime value, const FormatSettings& fs) {
+void AppendFormatted(std::string& out, std::string_view format, TDateTime value,
+                     const FormatSettings& fs) {
     const Parts p = Decode(value);
     bool twelveHour = false;
     for (std::size_t i = 0; i < format.size() && !twelveHour; ++i)
         twelveHour = StartsWithFolded(format, i, "AMPM");
 
-    std::string out;
     for (std::size_t i = 0; i < format.size();) {
         const char c = format[i];
         const std::size_t run = RunLength(format, i);
@@ -139,7 +141,6 @@ std::string FormatValue(std::string_view format, TDateTime value, const FormatSe
         }
         i += run;
     }
-    return out;
 }
 
 // Reads what the date and time readers need, without copying: blanks are spaces only.
@@ -259,11 +260,23 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
 }
 
 std::string DateToStr(TDateTime value, const FormatSettings& fs) {
-    return FormatValue(fs.ShortDateFormat, value, fs);
+    std::string out;
+    AppendDateToStr(out, value, fs);
+    return out;
 }
 
 std::string TimeToStr(TDateTime value, const FormatSettings& fs) {
-    return FormatValue(fs.LongTimeFormat, value, fs);
+    std::string out;
+    AppendTimeToStr(out, value, fs);
+    return out;
+}
+
+void AppendDateToStr(std::string& out, TDateTime value, const FormatSettings& fs) {
+    AppendFormatted(out, fs.ShortDateFormat, value, fs);
+}
+
+void AppendTimeToStr(std::string& out, TDateTime value, const FormatSettings& fs) {
+    AppendFormatted(out, fs.LongTimeFormat, value, fs);
 }
 
 bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs,

@@ -41,6 +41,9 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
 std::string DateToStr(TDateTime value, const FormatSettings& fs = CurrentFormatSettings());
 // The time of day part in the long time format ("0:30:00", or "12:30:00 AM").
 std::string TimeToStr(TDateTime value, const FormatSettings& fs = CurrentFormatSettings());
+// The same texts appended to `out`, for writers of many values.
+void AppendDateToStr(std::string& out, TDateTime value, const FormatSettings& fs);
+void AppendTimeToStr(std::string& out, TDateTime value, const FormatSettings& fs);
 
 // Reads a date: day, month, year joined by the date separator, the year optional; a one- or
 // two-digit year lies within 50 years before and 49 after `currentYear`. False when invalid.

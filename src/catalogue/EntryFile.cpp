@@ -38,14 +38,14 @@ std::size_t CountSections(std::string_view text) {
     return count;
 }
 
-// One entry as its section in the entry file at `path`: the stored name relative to the file.
-void AppendExported(std::string& out, std::string_view path, const Catalogue& catalogue,
-                    std::size_t position, TReplayEntry& scratch, PathStyle style,
-                    const FormatSettings& fs) {
+// One entry as its section in the entry file: the stored name relative to the file. `name` is
+// scratch space, kept by the caller so that its buffer serves every entry.
+void AppendExported(std::string& out, const EntryFileNamer& namer, const Catalogue& catalogue,
+                    std::size_t position, std::string& name, const FormatSettings& fs) {
     const TReplayEntry& entry = catalogue.Entry(position);
-    scratch = entry;
-    scratch.FileName = RelativeEntryFileName(path, entry.FileName, style);
-    AppendEntrySection(out, std::to_string(position), scratch, fs);
+    name.clear();
+    namer.AppendRelative(name, entry.FileName);
+    AppendEntrySection(out, std::to_string(position), entry, name, fs);
 }
 
 }  // namespace
@@ -53,10 +53,11 @@ void AppendExported(std::string& out, std::string_view path, const Catalogue& ca
 std::string EntryFileText(std::string_view path, const Catalogue& catalogue,
                           const std::vector<std::size_t>& positions, PathStyle style,
                           const FormatSettings& fs) {
+    const EntryFileNamer namer(path, style);
     std::string out;
-    TReplayEntry scratch;
+    std::string name;
     for (const std::size_t position : positions) {
-        AppendExported(out, path, catalogue, position, scratch, style, fs);
+        AppendExported(out, namer, catalogue, position, name, fs);
     }
     return out;
 }
@@ -69,9 +70,10 @@ void ExportEntries(const std::string& path, const Catalogue& catalogue,
     writer.ReplaceWith(path, [&](ByteSink& sink) {
         std::string text;
         text.reserve(kPiece + 64 * 1024);
-        TReplayEntry scratch;
+        const EntryFileNamer namer(path, style);
+        std::string name;
         for (const std::size_t position : positions) {
-            AppendExported(text, path, catalogue, position, scratch, style, fs);
+            AppendExported(text, namer, catalogue, position, name, fs);
             if (text.size() >= kPiece) {
                 sink.Write(text);
                 text.clear();
@@ -90,11 +92,14 @@ std::size_t ImportEntryText(std::string_view text, std::string_view path, Catalo
     const std::size_t first = catalogue.AppendMany(count);
 
     EntrySectionReader reader(fs, CurrentYear());
+    EntryFileNamer namer(path, style);
+    std::string full;  // its buffer passes from entry to entry
     std::size_t next = first;
     const auto finish = [&] {
         reader.Finish();
         TReplayEntry& e = catalogue.Entry(next - 1);
-        e.FileName = FullEntryFileName(path, e.FileName, style);
+        namer.AssignFull(full, e.FileName);
+        e.FileName.swap(full);
     };
     ForEachLine(text, [&](std::string_view raw) {
         const IniLine line = ParseIniLine(raw);

@@ -38,28 +38,31 @@ bool SameName(std::string_view a, std::string_view b, PathStyle style) {
 
 // Folder part (up to the last separator) and file name.
 std::pair<std::string_view, std::string_view> SplitLast(std::string_view p, PathStyle style) {
-    for (std::size_t i = p.size(); i > 0; --i) {
-        if (IsPathSeparator(p[i - 1], style)) return {p.substr(0, i - 1), p.substr(i)};
-    }
-    return {{}, p};
+    // The POSIX case by the library's search, as export splits every replay path.
+    const std::size_t at = style == PathStyle::Posix
+                               ? p.rfind('/')
+                               : p.find_last_of(std::string_view("/\\"));
+    if (at == std::string_view::npos) return {{}, p};
+    return {p.substr(0, at), p.substr(at + 1)};
 }
 
-// The folder names of a path, empty names left out.
-template <typename IsSeparator>
-std::vector<std::string_view> Names(std::string_view p, IsSeparator isSeparator) {
-    std::vector<std::string_view> names;
+// Calls `visit` with each folder name of a path, empty names left out.
+template <typename IsSeparator, typename Visit>
+void ForEachName(std::string_view p, IsSeparator isSeparator, Visit&& visit) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= p.size(); ++i) {
         if (i == p.size() || isSeparator(p[i])) {
-            if (i > start) names.push_back(p.substr(start, i - start));
+            if (i > start) visit(p.substr(start, i - start));
             start = i + 1;
         }
     }
-    return names;
 }
 
 std::vector<std::string_view> Names(std::string_view p, PathStyle style) {
-    return Names(p, [style](char c) { return IsPathSeparator(c, style); });
+    std::vector<std::string_view> names;
+    ForEachName(p, [style](char c) { return IsPathSeparator(c, style); },
+                [&names](std::string_view name) { names.push_back(name); });
+    return names;
 }
 
 // Steps through the folder names of a path, empty names left out, without making a list:
@@ -92,70 +95,88 @@ bool IsFullStoredName(std::string_view stored) {
 
 std::string RelativeEntryFileName(std::string_view entryFile, std::string_view replay,
                                   PathStyle style) {
-    const std::string_view baseDrive = DriveOf(entryFile, style);
-    const std::string_view targetDrive = DriveOf(replay, style);
-    const bool sameDrive =
-        style == PathStyle::Windows ? SameText(baseDrive, targetDrive) : baseDrive == targetDrive;
-    // A Linux name holding "\" would read back as two names: such a replay keeps its full path.
-    const bool ambiguous = style == PathStyle::Posix && replay.find('\\') != std::string_view::npos;
-    if (!sameDrive || ambiguous) return std::string(replay);
+    std::string out;
+    EntryFileNamer(entryFile, style).AppendRelative(out, replay);
+    return out;
+}
 
-    const auto [baseFolder, baseFile] = SplitLast(entryFile.substr(baseDrive.size()), style);
-    const auto [targetFolder, targetFile] = SplitLast(replay.substr(targetDrive.size()), style);
-    NameCursor base(baseFolder, style);
-    NameCursor target(targetFolder, style);
-    std::string_view baseName;
+EntryFileNamer::EntryFileNamer(std::string_view entryFile, PathStyle style)
+    : entryFile_(entryFile), style_(style) {
+    const std::string_view path = entryFile_;
+    drive_ = DriveOf(path, style);
+    folderNames_ = Names(SplitLast(path.substr(drive_.size()), style).first, style);
+}
+
+void EntryFileNamer::AppendRelative(std::string& out, std::string_view replay) const {
+    const std::string_view targetDrive = DriveOf(replay, style_);
+    const bool sameDrive =
+        style_ == PathStyle::Windows ? SameText(drive_, targetDrive) : drive_ == targetDrive;
+    // A Linux name holding "\" would read back as two names: such a replay keeps its full path.
+    const bool ambiguous =
+        style_ == PathStyle::Posix && replay.find('\\') != std::string_view::npos;
+    if (!sameDrive || ambiguous) {
+        out += replay;
+        return;
+    }
+
+    const auto [targetFolder, targetFile] = SplitLast(replay.substr(targetDrive.size()), style_);
+    NameCursor target(targetFolder, style_);
     std::string_view targetName;
-    bool moreBase = base.Next(baseName);
     bool moreTarget = target.Next(targetName);
-    while (moreBase && moreTarget && SameName(baseName, targetName, style)) {
-        moreBase = base.Next(baseName);
+    std::size_t common = 0;
+    while (moreTarget && common < folderNames_.size() &&
+           SameName(folderNames_[common], targetName, style_)) {
+        ++common;
         moreTarget = target.Next(targetName);
     }
-    std::string out;
-    out.reserve(replay.size() + 16);
-    for (; moreBase; moreBase = base.Next(baseName)) out += "..\\";
+    const std::size_t start = out.size();
+    for (std::size_t up = common; up < folderNames_.size(); ++up) out += "..\\";
     for (; moreTarget; moreTarget = target.Next(targetName)) {
         out += targetName;
         out += '\\';
     }
     out += targetFile;
     // A Linux name such as "a:b.rep" would read back as a Windows drive path.
-    if (StartsWithDriveLetter(out)) out.insert(0, ".\\");
-    return out;
+    if (StartsWithDriveLetter(std::string_view(out).substr(start))) out.insert(start, ".\\");
 }
 
 std::string FullEntryFileName(std::string_view entryFile, std::string_view stored,
                               PathStyle style) {
-    if (stored.empty() || IsFullStoredName(stored)) return std::string(stored);
-
-    const std::string_view drive = DriveOf(entryFile, style);
-    const std::string_view folder = SplitLast(entryFile.substr(drive.size()), style).first;
-    // Rooted: ".." stops at the root. A UNC share and the POSIX "/" are roots of their own.
-    const bool rooted =
-        drive.size() > 2 || drive == "/" ||
-        (entryFile.size() > drive.size() && IsPathSeparator(entryFile[drive.size()], style));
-    std::vector<std::string_view> names;
-    if (!IsAnySeparator(stored[0])) names = Names(folder, style);
-    for (const std::string_view name : Names(stored, IsAnySeparator)) {
-        if (name == ".") continue;
-        if (name != "..") {
-            names.push_back(name);
-        } else if (!names.empty() && names.back() != "..") {
-            names.pop_back();
-        } else if (!rooted) {
-            names.push_back(name);
-        }
-    }
-
-    const char separator = style == PathStyle::Windows ? '\\' : '/';
-    std::string out(drive == "/" ? std::string_view{} : drive);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0 || rooted) out += separator;
-        out += names[i];
-    }
-    if (names.empty() && rooted) out += separator;
+    std::string out;
+    EntryFileNamer(entryFile, style).AssignFull(out, stored);
     return out;
+}
+
+void EntryFileNamer::AssignFull(std::string& out, std::string_view stored) {
+    out.clear();
+    if (stored.empty() || IsFullStoredName(stored)) {
+        out += stored;
+        return;
+    }
+    const std::string_view path = entryFile_;
+    // Rooted: ".." stops at the root. A UNC share and the POSIX "/" are roots of their own.
+    const bool rooted = drive_.size() > 2 || drive_ == "/" ||
+                        (path.size() > drive_.size() && IsPathSeparator(path[drive_.size()], style_));
+    names_.clear();
+    if (!IsAnySeparator(stored[0])) names_ = folderNames_;
+    ForEachName(stored, IsAnySeparator, [&](std::string_view name) {
+        if (name == ".") return;
+        if (name != "..") {
+            names_.push_back(name);
+        } else if (!names_.empty() && names_.back() != "..") {
+            names_.pop_back();
+        } else if (!rooted) {
+            names_.push_back(name);
+        }
+    });
+
+    const char separator = style_ == PathStyle::Windows ? '\\' : '/';
+    if (drive_ != "/") out += drive_;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (i > 0 || rooted) out += separator;
+        out += names_[i];
+    }
+    if (names_.empty() && rooted) out += separator;
 }
 
 }  // namespace tallowin

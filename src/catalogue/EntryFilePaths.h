@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/PathStyle.h"
 
@@ -22,5 +23,26 @@ std::string RelativeEntryFileName(std::string_view entryFile, std::string_view r
 // empty.
 std::string FullEntryFileName(std::string_view entryFile, std::string_view stored,
                               PathStyle style = kNativePathStyle);
+
+// The names of many replays for one entry file, whose path is taken apart once: export and
+// import name every entry.
+class EntryFileNamer final {
+public:
+    explicit EntryFileNamer(std::string_view entryFile, PathStyle style = kNativePathStyle);
+    // Its views point into its own copy of the path.
+    EntryFileNamer(const EntryFileNamer&) = delete;
+    EntryFileNamer& operator=(const EntryFileNamer&) = delete;
+    // Appends RelativeEntryFileName for this entry file.
+    void AppendRelative(std::string& out, std::string_view replay) const;
+    // Sets `out` to FullEntryFileName for this entry file; `stored` must not lie in `out`.
+    void AssignFull(std::string& out, std::string_view stored);
+
+private:
+    std::string entryFile_;
+    PathStyle style_;
+    std::string_view drive_;                     // of entryFile_
+    std::vector<std::string_view> folderNames_;  // of entryFile_'s folder
+    std::vector<std::string_view> names_;        // scratch space of AssignFull
+};
 
 }  // namespace tallowin

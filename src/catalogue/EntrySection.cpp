@@ -1,5 +1,8 @@
 #include "catalogue/EntrySection.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "catalogue/IniFile.h"
 #include "catalogue/IniSyntax.h"
 #include "catalogue/IniValue.h"
@@ -96,11 +99,30 @@ void AppendLine(std::string& out, std::string_view key, std::string_view value) 
     out += "\r\n";
 }
 
-void AppendIntegerLine(std::string& out, std::string_view key, std::int64_t value) {
+// A value formatted straight into the text (a date or time, rather than through a string of its
+// own); what it holds of the locale's texts (an AM marker, say) is made line-safe as any value is.
+template <typename Format>
+void AppendFormattedLine(std::string& out, std::string_view key, Format&& format) {
     out += key;
     out += '=';
-    AppendIniInteger(out, value);
+    const std::size_t start = out.size();
+    format(out);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    }
     out += "\r\n";
+}
+
+// Put together on the stack and appended at once: most lines of an entry are numbers.
+void AppendIntegerLine(std::string& out, std::string_view key, std::int64_t value) {
+    char line[64];
+    std::copy(key.begin(), key.end(), line);  // keys are names of the table above, all short
+    char* at = line + key.size();
+    *at++ = '=';
+    at = std::to_chars(at, line + sizeof line, value).ptr;
+    *at++ = '\r';
+    *at++ = '\n';
+    out.append(line, at);
 }
 
 }  // namespace
@@ -202,16 +224,23 @@ void ReadEntrySection(const IniFile& ini, std::size_t index, TReplayEntry& entry
 
 void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& e,
                         const FormatSettings& fs) {
+    AppendEntrySection(out, sectionName, e, e.FileName, fs);
+}
+
+void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& e,
+                        std::string_view fileName, const FormatSettings& fs) {
     out += '[';
     AppendIniLineSafe(out, sectionName);
     out += "]\r\n";
-    AppendLine(out, kKeyNames[kFileName], e.FileName);
+    AppendLine(out, kKeyNames[kFileName], fileName);
     // No date (0) is written as none: its text "30/12/99" would read back as a date in 1999.
-    AppendLine(out, kKeyNames[kFileDate],
-               e.FileDate == 0 ? std::string() : DateToStr(e.FileDate, fs));
+    AppendFormattedLine(out, kKeyNames[kFileDate], [&](std::string& text) {
+        if (e.FileDate != 0) AppendDateToStr(text, e.FileDate, fs);
+    });
     AppendIntegerLine(out, kKeyNames[kFileSize], e.FileSize);
     AppendIntegerLine(out, kKeyNames[kGameType], e.GameType);
-    AppendLine(out, kKeyNames[kLength], TimeToStr(e.Length, fs));
+    AppendFormattedLine(out, kKeyNames[kLength],
+                        [&](std::string& text) { AppendTimeToStr(text, e.Length, fs); });
     AppendLine(out, kKeyNames[kMap], e.Map);
     AppendLine(out, kKeyNames[kPlatForm], e.Platform.Version);
     AppendLine(out, kKeyNames[kBroodwar], e.Platform.Broodwar ? "1" : "0");

@@ -46,5 +46,8 @@ void ReadEntrySection(const IniFile& ini, std::size_t index, TReplayEntry& entry
 // Appends the section header and the entry's keys, CR LF after each line.
 void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& entry,
                         const FormatSettings& fs = CurrentFormatSettings());
+// The same with `fileName` written in place of the entry's own (an entry file stores it relative).
+void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& entry,
+                        std::string_view fileName, const FormatSettings& fs);
 
 }  // namespace tallowin

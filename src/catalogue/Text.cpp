@@ -23,9 +23,6 @@ int CompareText(std::string_view a, std::string_view b) {
                     : static_cast<int>(std::min<long long>(diff, 1 << 30));
 }
 
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareText(a, b) == 0;
-}
 
 bool ContainsText(std::string_view haystack, std::string_view needle) {
     if (needle.empty() || needle.size() > haystack.size()) return false;

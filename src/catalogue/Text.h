@@ -17,7 +17,16 @@ std::string FoldedAscii(std::string_view text);
 // bytes (0..255), otherwise the difference of the lengths.
 int CompareText(std::string_view a, std::string_view b);
 
-bool SameText(std::string_view a, std::string_view b);
+// Inline: readers call it for every key of a file.
+inline bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y && FoldAscii(x) != FoldAscii(y)) return false;
+    }
+    return true;
+}
 
 // Whether `needle`, folded, occurs in `haystack`, folded. An empty needle is found nowhere.
 bool ContainsText(std::string_view haystack, std::string_view needle);

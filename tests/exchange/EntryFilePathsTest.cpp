@@ -81,6 +81,29 @@ TEST(FullEntryFileName, Cases) {
     }
 }
 
+// Export and import keep one namer for a whole file; its scratch space must not leak from one
+// name into the next, and appending must leave what the text already holds.
+TEST(EntryFileNamer, ServesManyNamesInARowAsSingleCallsDo) {
+    EntryFileNamer posix("/home/u/copy/list.rif", P);
+    std::string full = "left over from before";
+    for (const char* stored : {R"(..\games\game.rep)", "", R"(\Games\g.rep)", R"(Reps\game.rep)",
+                               "/mnt/g.rep", R"(..\..\..\..\..\g.rep)", R"(.\a:b.rep)"}) {
+        posix.AssignFull(full, stored);
+        EXPECT_EQ(full, FullEntryFileName("/home/u/copy/list.rif", stored, P)) << stored;
+    }
+    EntryFileNamer windows(R"(\\srv\share\dir\list.rif)", W);
+    for (const char* stored : {R"(..\..\g.rep)", R"(x\y.rep)", R"(\g.rep)"}) {
+        windows.AssignFull(full, stored);
+        EXPECT_EQ(full, FullEntryFileName(R"(\\srv\share\dir\list.rif)", stored, W)) << stored;
+    }
+
+    std::string text = "FileName=";
+    posix.AppendRelative(text, "/home/u/copy/a:b.rep");
+    text += ';';
+    posix.AppendRelative(text, "/home/u/games/game.rep");
+    EXPECT_EQ(text, R"(FileName=.\a:b.rep;..\games\game.rep)");
+}
+
 TEST(EntryFilePaths, FileCopiedWithItsReplaysFindsThemOnEitherSystem) {
     const std::string stored =
         RelativeEntryFileName(R"(D:\Share\list.rif)", R"(D:\Share\Reps\game.rep)", W);

@@ -59,6 +59,13 @@ TEST(ExportEntries, SectionsNamedByPositionInTheGivenOrderWithTheKeysOfTheGameTy
     EXPECT_EQ(text.find("Ghost"), std::string::npos);
     EXPECT_NE(text.find("\r\nComments=one  two [evil] three\r\n"), std::string::npos);
     EXPECT_EQ(Headers(text), "[2][5][9]");
+
+    // The same holds for the texts of the locale that dates and times are written with.
+    FormatSettings marker = kFormats;
+    marker.LongTimeFormat = "h:nn AMPM";
+    marker.TimeAMString = "a\r\n[m]";
+    EXPECT_NE(EntryFileText("/share/list.rif", c, {2}, P, marker).find("\r\nLength=12:30 a  [m]\r\n"),
+              std::string::npos);
 }
 
 TEST(ExportEntries, ReplacesAnExistingFileWhole) {
