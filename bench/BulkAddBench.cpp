@@ -2,9 +2,8 @@
 // folders plus the date and size of each (as bulk adding reads them), against
 //   find DIR -iname '*.rep' -printf '%T@ %s %p\n'
 // on the same tree, its output thrown away. Both run warm, several times; medians compared.
-// For comparison only, the same walk with a reader that opens each file once and takes date
-// and size from the open file (one path lookup instead of ReadFileInfo's three): what a leaner
-// ReadFileInfo would give.
+// For comparison only: the same with a reader that opens each file by its full path and takes
+// date and size from the open file, and the walk and appending with nothing read at all.
 // Run on demand: build/release/bench/bulk_add_bench [files-per-folder] [runs]
 #include <fcntl.h>
 #include <spawn.h>
@@ -85,7 +84,7 @@ double RunFind(const fs::path& root) {
     return Seconds(end - start);
 }
 
-// Not the program's reader: the lower bound of opening each file once.
+// Not the program's reader: opening each file once by its full path.
 void ReadByOneOpen(tallowin::TReplayEntry& entry) {
     const int fd = ::open(entry.FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat info {};
