@@ -23,11 +23,11 @@
 #include "platform/Prompter.h"
 #include "view/ImageList.h"
 #include "view/QtText.h"
+#include "view/QtTime.h"
 
 namespace tallowin {
 namespace {
 
-constexpr int kRowPitch = 32;
 constexpr int kFirstPlayerRowTop = 156;
 constexpr int kTeamRowTop = 136;
 constexpr int kRaceBtnSize = 32;
@@ -49,18 +49,6 @@ QLabel* MakeLabel(const char* text, QWidget* parent, bool bold = false) {
         label->setFont(font);
     }
     return label;
-}
-
-QTime TimeOfDay(TDateTime value) {
-    int h = 0, m = 0, s = 0, ms = 0;
-    DecodeTime(value, h, m, s, ms);
-    return QTime(h, m, s);
-}
-
-TDateTime FromTimeOfDay(const QTime& time) {
-    TDateTime value = 0;
-    TryEncodeTime(time.hour(), time.minute(), time.second(), 0, value);
-    return value;
 }
 
 }  // namespace
@@ -360,7 +348,7 @@ void TAddReplayForm::ReadReplayBtnClick() {
 
 void TAddReplayForm::ShowGameFacts(const replay::GameFacts& game) {
     GameTypeCombo->setCurrentIndex(game.GameType);
-    GameLengthEdit->setTime(TimeOfDay(game.Length));
+    GameLengthEdit->setTime(ToQTime(game.Length));
     MapNameEdit->setEditText(Q(game.Map));
     SCPlatFormCombo1->setCurrentIndex(game.Broodwar ? 1 : 0);
     for (int k = 0; k < kTeamSlots; ++k) {
@@ -414,7 +402,7 @@ void TAddReplayForm::PrepareEntry(const TReplayEntry& entry) {
     shown_ = entry;
     SetFileName(entry.FileName);
     GameTypeCombo->setCurrentIndex(entry.GameType);
-    GameLengthEdit->setTime(TimeOfDay(entry.Length));
+    GameLengthEdit->setTime(ToQTime(entry.Length));
     MapNameEdit->setEditText(Q(entry.Map));
     SCPlatFormCombo1->setCurrentIndex(entry.Platform.Broodwar ? 1 : 0);
     SCPlatFormCombo2->setEditText(Q(entry.Platform.Version));
@@ -465,7 +453,7 @@ void TAddReplayForm::ReadShared(TReplayEntry& entry) const {
 void TAddReplayForm::ReadEntry(TReplayEntry& entry) const {
     entry.FileName = fileName_;
     ReadShared(entry);
-    entry.Length = FromTimeOfDay(GameLengthEdit->time());
+    entry.Length = FromQTime(GameLengthEdit->time());
     entry.GameType = GameTypeCombo->currentIndex();
     for (std::size_t k = 0; k < kTeamSlots; ++k) {
         entry.Winners[k].Name =

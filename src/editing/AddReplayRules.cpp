@@ -5,7 +5,6 @@
 namespace tallowin {
 
 namespace {
-constexpr int kRowPitch = 32;
 constexpr int kBaseFormHeight = 264;
 constexpr int kBaseBevelHeight = 62;
 constexpr int kButtonsAboveBottom = 57;

@@ -6,6 +6,8 @@
 namespace tallowin {
 
 inline constexpr int kPlayerEdits = 8;  // PlayerEdit1..4 victorious, PlayerEdit5..8 defeated
+// Player rows stand this many pixels apart; each row shown adds as much to the window.
+inline constexpr int kRowPitch = 32;
 
 // What GameTypeComboChange derives from the game type item index (-1: no game type).
 struct GameTypeLayout {

@@ -15,6 +15,7 @@
 #include "catalogue/DateTime.h"
 #include "platform/Prompter.h"
 #include "view/QtText.h"
+#include "view/QtTime.h"
 
 namespace tallowin {
 namespace {
@@ -33,18 +34,6 @@ QComboBox* DropDownList(QWidget* parent, const std::array<std::string_view, N>& 
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     combo->setPalette(palette);
     return combo;
-}
-
-QTime TimeOf(TDateTime value) {
-    int hour = 0, minute = 0, second = 0, millisecond = 0;
-    DecodeTime(value, hour, minute, second, millisecond);
-    return QTime(hour, minute, second);
-}
-
-TDateTime LengthOf(const QTime& time) {
-    TDateTime value = 0;
-    TryEncodeTime(time.hour(), time.minute(), time.second(), 0, value);
-    return value;
 }
 
 void ShowItem(QComboBox* combo, int item) {
@@ -221,7 +210,7 @@ QCheckBox* TSearchForm::CheckOf(SearchCriterion criterion) const {
 }
 
 void TSearchForm::ShowValues(const TSearchFormState& values) {
-    shownLength_ = TimeOf(values.LengthValue);
+    shownLength_ = ToQTime(values.LengthValue);
     ShowItem(GameTypeCombo, values.GameTypeItem);
     MapNameEdit->setText(ToQString(values.MapNameText));
     ShowItem(SCPlatFormCombo1, values.PlatformItem);
@@ -263,7 +252,7 @@ void TSearchForm::ReadValues(TSearchFormState& into) const {
     into.RatingItem = RatingCombo2->currentIndex();
     into.LengthModeItem = ReplayLengthCombo->currentIndex();
     const QTime length = GameLengthEdit->time();
-    into.LengthValue = length == shownLength_ ? shown_.LengthValue : LengthOf(length);
+    into.LengthValue = length == shownLength_ ? shown_.LengthValue : FromQTime(length);
     into.PlayerNameText = FromQString(PlayerNameEdit->text(), shown_.PlayerNameText);
     into.PlayerTeamItem = PlayerCombo->currentIndex();
 }
