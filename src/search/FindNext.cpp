@@ -3,9 +3,11 @@
 #include "search/SearchMatch.h"
 
 namespace tallowin {
+namespace {
 
-FindNextResult FindNext(const Catalogue& catalogue, const TReplaySearchRec& rec,
-                        std::optional<RowId> lastFound) {
+template <typename Matches>
+FindNextResult Walk(const Catalogue& catalogue, const TReplaySearchRec& rec,
+                    std::optional<RowId> lastFound, Matches&& matches) {
     using Outcome = FindNextResult::Outcome;
     if (!AnyCriterionActive(rec)) return {Outcome::OpenFind};
 
@@ -15,11 +17,25 @@ FindNextResult FindNext(const Catalogue& catalogue, const TReplaySearchRec& rec,
         if (const auto at = catalogue.PositionOf(*lastFound)) start = *at + 1;
     }
     for (std::size_t i = start; i < catalogue.size(); ++i) {
-        if (MatchesSearch(catalogue.Entry(i), rec)) {
-            return {Outcome::Found, i, catalogue.Id(i)};
-        }
+        if (matches(i)) return {Outcome::Found, i, catalogue.Id(i)};
     }
     return {Outcome::NotFound};
+}
+
+}  // namespace
+
+FindNextResult FindNext(const Catalogue& catalogue, const TReplaySearchRec& rec,
+                        std::optional<RowId> lastFound) {
+    return Walk(catalogue, rec, lastFound,
+                [&](std::size_t i) { return MatchesSearch(catalogue.Entry(i), rec); });
+}
+
+FindNextResult FindNext(DecodedTexts& texts, const TReplaySearchRec& rec,
+                        std::optional<RowId> lastFound) {
+    const Catalogue& catalogue = texts.catalogue();
+    return Walk(catalogue, rec, lastFound, [&](std::size_t i) {
+        return MatchesSearch(catalogue.Entry(i), texts.Texts(i), rec);
+    });
 }
 
 }  // namespace tallowin

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/DecodedTexts.h"
 #include "search/SearchRec.h"
 
 namespace tallowin {
@@ -32,6 +33,11 @@ inline constexpr std::string_view kNotFoundText = "Sorry, such a replay wasn't f
 // through sorting) or, when there is none or its row has been removed, from the first row, and
 // stops at the first entry that MatchesSearch. There is no wrap-around.
 FindNextResult FindNext(const Catalogue& catalogue, const TReplaySearchRec& rec,
+                        std::optional<RowId> lastFound);
+
+// The same walk over the texts as the user reads them, whatever encoding the file holds them
+// in (see MatchesSearch); the texts of each row are decoded once and kept.
+FindNextResult FindNext(DecodedTexts& texts, const TReplaySearchRec& rec,
                         std::optional<RowId> lastFound);
 
 }  // namespace tallowin

@@ -21,31 +21,36 @@ bool Compares(std::uint8_t mode, T value, T criterion) {
     }
 }
 
-bool TeamHasPlayer(const std::array<TTeamPlayer, kTeamSlots>& team, std::string_view name) {
+bool TeamHasPlayer(const std::array<std::string_view, kTeamSlots>& team, std::string_view name) {
     return std::any_of(team.begin(), team.end(),
-                       [name](const TTeamPlayer& p) { return ContainsText(p.Name, name); });
+                       [name](std::string_view player) { return ContainsText(player, name); });
 }
 
-bool HasPlayer(const TReplayEntry& entry, const TReplaySearchRec& rec) {
+bool HasPlayer(const EntryTexts& texts, const TReplaySearchRec& rec) {
     const bool winners = rec.PlayerTeam == kAnyTeam || rec.PlayerTeam == kWinnerTeam;
     const bool losers = rec.PlayerTeam == kAnyTeam || rec.PlayerTeam == kDefeatedTeam;
-    return (winners && TeamHasPlayer(entry.Winners, rec.PlayerName)) ||
-           (losers && TeamHasPlayer(entry.Losers, rec.PlayerName));
+    return (winners && TeamHasPlayer(texts.Winners, rec.PlayerName)) ||
+           (losers && TeamHasPlayer(texts.Losers, rec.PlayerName));
 }
 
 }  // namespace
 
 bool MatchesSearch(const TReplayEntry& entry, const TReplaySearchRec& rec) {
+    return MatchesSearch(entry, RawTexts(entry), rec);
+}
+
+bool MatchesSearch(const TReplayEntry& entry, const EntryTexts& texts,
+                   const TReplaySearchRec& rec) {
     if (rec.UseGameType && entry.GameType != rec.GameType) return false;
-    if (rec.UseMapName && !ContainsText(entry.Map, rec.MapName)) return false;
+    if (rec.UseMapName && !ContainsText(texts.Map, rec.MapName)) return false;
     if (rec.UsePlatform && (entry.Platform.Broodwar != rec.Platform.Broodwar ||
-                            !ContainsText(entry.Platform.Version, rec.Platform.Version))) {
+                            !ContainsText(texts.Version, rec.Platform.Version))) {
         return false;
     }
-    if (rec.UseComments && !SameText(entry.Comments, rec.Comments)) return false;
+    if (rec.UseComments && !SameText(texts.Comments, rec.Comments)) return false;
     if (rec.UseRating && !Compares(rec.RatingMode, entry.Rating, rec.Rating)) return false;
     if (rec.UseLength && !Compares(rec.LengthMode, entry.Length, rec.Length)) return false;
-    if (rec.UsePlayer && !HasPlayer(entry, rec)) return false;
+    if (rec.UsePlayer && !HasPlayer(texts, rec)) return false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/DecodedTexts.h"
 #include "catalogue/ReplayEntry.h"
 #include "search/SearchRec.h"
 
@@ -10,5 +11,10 @@ namespace tallowin {
 // with a to z folded: map, version and player by containment, comments as whole texts. The
 // player criterion looks at all four slots of the chosen team(s), whatever the game type.
 bool MatchesSearch(const TReplayEntry& entry, const TReplaySearchRec& rec);
+
+// The same test on the texts as the user reads them (DecodedTexts), so that a name is found
+// whether the file holds it in UTF-8 or in the legacy code page; the criteria texts are UTF-8.
+// The folding is the same: only a to z, and UTF-8 has no other byte below 0x80 to fold.
+bool MatchesSearch(const TReplayEntry& entry, const EntryTexts& texts, const TReplaySearchRec& rec);
 
 }  // namespace tallowin

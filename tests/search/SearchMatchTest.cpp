@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "catalogue/DateTime.h"
+#include "platform/CodePages.h"
 
 namespace tallowin {
 namespace {
@@ -154,6 +155,20 @@ const MatchCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Criteria, MatchesSearchCases, ::testing::ValuesIn(kCases));
+
+// Searching the texts as the user reads them decides every case above the same way.
+TEST_P(MatchesSearchCases, DecidesTheSameOnDecodedTexts) {
+    const MatchCase& c = GetParam();
+    Catalogue catalogue;
+    TReplayEntry& entry = catalogue.AppendEntry();
+    entry = SampleEntry();
+    c.entry(entry);
+    TReplaySearchRec rec;
+    c.rec(rec);
+    const auto western = platform::OpenCodePage(kWesternCodePage);
+    DecodedTexts texts(catalogue, *western);
+    EXPECT_EQ(MatchesSearch(entry, texts.Texts(0), rec), c.matches) << c.what;
+}
 
 }  // namespace
 }  // namespace tallowin

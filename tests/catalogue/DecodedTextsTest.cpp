@@ -1,0 +1,133 @@
+#include "catalogue/DecodedTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/CodePages.h"
+
+namespace tallowin {
+namespace {
+
+// Counts the texts handed to the real converter.
+class CountingConverter final : public CodePageConverter {
+public:
+    explicit CountingConverter(CodePageNumber number) : real_(platform::OpenCodePage(number)) {}
+    CodePageNumber Number() const override { return real_->Number(); }
+    void DecodeAppend(std::string_view bytes, std::string& out) override {
+        ++decoded;
+        real_->DecodeAppend(bytes, out);
+    }
+    std::optional<std::string> Encode(std::string_view utf8) override {
+        return real_->Encode(utf8);
+    }
+    int decoded = 0;
+
+private:
+    std::unique_ptr<CodePageConverter> real_;
+};
+
+constexpr std::string_view kTuhonCp949 = "\xC5\xF5\xC8\xA5";        // 투혼
+constexpr std::string_view kLeeCp949 = "\xC0\xCC\xBF\xB5\xC8\xA3";  // 이영호
+
+// Every text field in CP949 but the comments, which are UTF-8.
+TReplayEntry KoreanEntry() {
+    TReplayEntry e;
+    e.FileName = "C:\\Replays\\\xC5\xF5\xC8\xA5.rep";
+    e.Map = kTuhonCp949;
+    e.Comments = "좋은 게임";
+    e.Platform.Version = "1.16\xB9\xF6";  // 1.16버
+    for (auto& p : e.Winners) p.Name = kLeeCp949;
+    for (auto& p : e.Losers) p.Name = "\xC8\xAB\xC1\xF8\xC8\xA3";  // 홍진호
+    return e;
+}
+
+TEST(DecodedTexts, ShowsEveryFieldAsTheUserReadsIt) {
+    Catalogue catalogue;
+    catalogue.AppendEntry() = KoreanEntry();
+    CountingConverter korean(949);
+    DecodedTexts texts(catalogue, korean);
+    const EntryTexts t = texts.Texts(0);
+    EXPECT_EQ(t.FileName, "C:\\Replays\\투혼.rep");
+    EXPECT_EQ(t.Map, "투혼");
+    EXPECT_EQ(t.Comments, "좋은 게임");
+    EXPECT_EQ(t.Version, "1.16버");
+    for (int i = 0; i < kTeamSlots; ++i) {
+        EXPECT_EQ(t.Winners[i], "이영호");
+        EXPECT_EQ(t.Losers[i], "홍진호");
+    }
+    EXPECT_EQ(korean.decoded, 11);  // the UTF-8 comment needs no decoding
+    // The bytes themselves are untouched.
+    EXPECT_EQ(catalogue.Entry(0), KoreanEntry());
+    EXPECT_EQ(RawTexts(catalogue.Entry(0)).Map, kTuhonCp949);
+}
+
+TEST(DecodedTexts, DecodesOnceAndAgainOnlyWhatChanged) {
+    Catalogue catalogue;
+    for (int i = 0; i < 4; ++i) catalogue.AppendEntry().Map = kTuhonCp949;
+    catalogue.Entry(3).Map = "Python";  // UTF-8 rows cost nothing
+    CountingConverter korean(949);
+    DecodedTexts texts(catalogue, korean);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < catalogue.size(); ++i) texts.Texts(i);
+    }
+    EXPECT_EQ(korean.decoded, 3);
+
+    // An edit of one row decodes that row again, and only it.
+    catalogue.Entry(1).Map = kLeeCp949;
+    catalogue.NotifyChanged(1);
+    EXPECT_EQ(texts.Texts(1).Map, "이영호");
+    EXPECT_EQ(texts.Texts(0).Map, "투혼");
+    EXPECT_EQ(korean.decoded, 4);
+
+    // Sorting and removing other rows keep what is known; the texts follow their rows.
+    catalogue.Reorder({3, 1, 2, 0});
+    EXPECT_EQ(texts.Texts(1).Map, "이영호");
+    EXPECT_EQ(texts.Texts(0).Map, "Python");
+    catalogue.Delete(0);
+    EXPECT_EQ(texts.Texts(0).Map, "이영호");
+    EXPECT_EQ(texts.Texts(2).Map, "투혼");
+    EXPECT_EQ(korean.decoded, 4);
+
+    // Changes of every entry at once (an import) forget everything.
+    catalogue.NotifyAllChanged();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) texts.Texts(i);
+    EXPECT_EQ(korean.decoded, 7);
+}
+
+TEST(DecodedTexts, ReloadedOrAddedRowsAreDecodedAfresh) {
+    Catalogue catalogue;
+    catalogue.AppendEntry().Map = kTuhonCp949;
+    CountingConverter korean(949);
+    DecodedTexts texts(catalogue, korean);
+    EXPECT_EQ(texts.Texts(0).Map, "투혼");
+
+    // A load fills the rows without telling anyone row by row.
+    catalogue.Rebuild([](Catalogue& c) {
+        c.Clear();
+        c.AppendEntry().Map = kLeeCp949;
+    });
+    EXPECT_EQ(texts.Texts(0).Map, "이영호");
+    std::vector<TReplayEntry> added(2);
+    added[1].Map = kTuhonCp949;
+    catalogue.AppendEntries(std::move(added));
+    EXPECT_EQ(texts.Texts(1).Map, "");
+    EXPECT_EQ(texts.Texts(2).Map, "투혼");
+    catalogue.Clear();
+    catalogue.AppendEntry().Map = "\xC8\xAB\xC1\xF8\xC8\xA3";  // 홍진호
+    EXPECT_EQ(texts.Texts(0).Map, "홍진호");
+}
+
+TEST(DecodedTexts, AnotherCodePageDecodesTheSameBytesAnew) {
+    Catalogue catalogue;
+    catalogue.AppendEntry().Map = "\xCC\xEE\xF1\xEA\xE2\xE0";
+    CountingConverter korean(949);
+    CountingConverter cyrillic(1251);
+    DecodedTexts texts(catalogue, korean);
+    EXPECT_NE(texts.Texts(0).Map, "Москва");
+    texts.SetConverter(cyrillic);
+    EXPECT_EQ(texts.Texts(0).Map, "Москва");
+}
+
+}  // namespace
+}  // namespace tallowin
