@@ -1,5 +1,8 @@
 #include "catalogue/DecodedTexts.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "catalogue/Text.h"
 
 namespace tallowin {
@@ -21,9 +24,31 @@ EntryTexts TextsOf(const Fields& f) {
     return {f[0], f[1], f[2], f[3], {f[4], f[5], f[6], f[7]}, {f[8], f[9], f[10], f[11]}};
 }
 
+// Below this much the arena is left as it is, however much of it is waste.
+constexpr std::size_t kCompactFloor = 1 << 20;
+
 }  // namespace
 
 EntryTexts RawTexts(const TReplayEntry& entry) { return TextsOf(FieldsOf(entry)); }
+
+const char* DecodedTexts::Arena::Store(std::string_view text) {
+    stored_ += text.size();
+    if (text.size() > kBlock / 4) {
+        // A long text gets a block of its own; the current block stays in use.
+        auto& block = blocks_.emplace_back(std::make_unique<char[]>(text.size()));
+        std::memcpy(block.get(), text.data(), text.size());
+        return block.get();
+    }
+    if (text.size() > left_) {
+        next_ = blocks_.emplace_back(std::make_unique<char[]>(kBlock)).get();
+        left_ = kBlock;
+    }
+    char* at = next_;
+    std::memcpy(at, text.data(), text.size());
+    next_ += text.size();
+    left_ -= text.size();
+    return at;
+}
 
 DecodedTexts::DecodedTexts(Catalogue& catalogue, CodePageConverter& converter)
     : catalogue_(catalogue), converter_(&converter) {
@@ -34,46 +59,104 @@ DecodedTexts::DecodedTexts(Catalogue& catalogue, CodePageConverter& converter)
 DecodedTexts::~DecodedTexts() { catalogue_.RemoveListener(this); }
 
 EntryTexts DecodedTexts::Texts(std::size_t position) {
+    if (slots_.size() < catalogue_.size()) slots_.resize(catalogue_.size());
+    Slot& slot = slots_[position];
+    // The id check also catches a row that took this position without a word to us.
+    if (slot.id != catalogue_.Id(position)) Decode(position, slot);
     Fields fields = FieldsOf(catalogue_.Entry(position));
-    const auto [it, inserted] = rows_.try_emplace(catalogue_.Id(position));
-    Decoded& decoded = it->second;
-    if (inserted) Decode(fields, decoded);
-    if (decoded.decodedFields != 0) {
-        const std::string_view text = decoded.text;
+    if (slot.decodedFields != 0) {
         std::uint32_t begin = 0;
         for (std::size_t i = 0; i < kFields; ++i) {
-            if ((decoded.decodedFields & (1u << i)) == 0) continue;
-            fields[i] = text.substr(begin, decoded.end[i] - begin);
-            begin = decoded.end[i];
+            if ((slot.decodedFields & (1u << i)) == 0) continue;
+            fields[i] = std::string_view(slot.text + begin, slot.end[i] - begin);
+            begin = slot.end[i];
         }
     }
     return TextsOf(fields);
 }
 
-void DecodedTexts::Decode(const Fields& fields, Decoded& into) {
+void DecodedTexts::Decode(std::size_t position, Slot& slot) {
+    Drop(slot);
+    const Fields fields = FieldsOf(catalogue_.Entry(position));
+    scratch_.clear();
     for (std::size_t i = 0; i < kFields; ++i) {
         if (IsValidUtf8(fields[i])) continue;
-        converter_->DecodeAppend(fields[i], into.text);
-        into.end[i] = static_cast<std::uint32_t>(into.text.size());
-        into.decodedFields = static_cast<std::uint16_t>(into.decodedFields | (1u << i));
+        converter_->DecodeAppend(fields[i], scratch_);
+        slot.end[i] = static_cast<std::uint32_t>(scratch_.size());
+        slot.decodedFields = static_cast<std::uint16_t>(slot.decodedFields | (1u << i));
     }
-    into.text.shrink_to_fit();
+    if (!scratch_.empty()) slot.text = arena_.Store(scratch_);
+    slot.size = static_cast<std::uint32_t>(scratch_.size());
+    slot.id = catalogue_.Id(position);
+    liveBytes_ += slot.size;
+}
+
+void DecodedTexts::Drop(Slot& slot) {
+    liveBytes_ -= slot.size;
+    slot = Slot{};
+}
+
+void DecodedTexts::Forget() {
+    slots_.clear();
+    arena_ = Arena{};
+    liveBytes_ = 0;
+}
+
+void DecodedTexts::CompactIfWasteful() {
+    const std::size_t waste = arena_.Stored() - liveBytes_;
+    if (waste > kCompactFloor && waste > liveBytes_) Compact();
+}
+
+void DecodedTexts::Compact() {
+    Arena fresh;
+    for (Slot& slot : slots_) {
+        if (slot.size > 0) slot.text = fresh.Store(std::string_view(slot.text, slot.size));
+    }
+    arena_ = std::move(fresh);
 }
 
 void DecodedTexts::SetConverter(CodePageConverter& converter) {
     converter_ = &converter;
-    rows_.clear();
+    Forget();
+}
+
+void DecodedTexts::RowsAboutToBeInserted(std::size_t first, std::size_t last) {
+    if (first < slots_.size()) {
+        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(first), last - first + 1,
+                      Slot{});
+    }
 }
 
 void DecodedTexts::RowsAboutToBeRemoved(std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i <= last; ++i) rows_.erase(catalogue_.Id(i));
+    if (first >= slots_.size()) return;
+    const auto begin = slots_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end =
+        slots_.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, slots_.size()));
+    for (auto it = begin; it != end; ++it) Drop(*it);
+    slots_.erase(begin, end);
+}
+
+void DecodedTexts::Reordered(const std::vector<std::size_t>& newOrder) {
+    if (slots_.size() < newOrder.size()) slots_.resize(newOrder.size());
+    if (slots_.size() != newOrder.size()) {
+        Forget();  // out of step with the rows: start afresh
+        return;
+    }
+    std::vector<Slot> reordered;
+    reordered.reserve(slots_.size());
+    for (const std::size_t from : newOrder) reordered.push_back(slots_[from]);
+    slots_ = std::move(reordered);
+    // Walks go in the new order now; so should the texts in memory.
+    if (liveBytes_ > 0) Compact();
 }
 
 void DecodedTexts::EntryChanged(std::optional<std::size_t> position) {
-    if (position)
-        rows_.erase(catalogue_.Id(*position));
-    else
-        rows_.clear();
+    if (!position) {
+        Forget();
+    } else if (*position < slots_.size()) {
+        Drop(slots_[*position]);
+        CompactIfWasteful();
+    }
 }
 
 }  // namespace tallowin

@@ -1,6 +1,7 @@
 #include "catalogue/Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tallowin {
 
@@ -23,14 +24,26 @@ int CompareText(std::string_view a, std::string_view b) {
                     : static_cast<int>(std::min<long long>(diff, 1 << 30));
 }
 
-
 bool ContainsText(std::string_view haystack, std::string_view needle) {
     if (needle.empty() || needle.size() > haystack.size()) return false;
-    const auto eq = [](char x, char y) {
-        return FoldAscii(static_cast<unsigned char>(x)) == FoldAscii(static_cast<unsigned char>(y));
-    };
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), eq) !=
-           haystack.end();
+    const auto first = static_cast<unsigned char>(needle[0]);
+    const unsigned char foldedFirst = FoldAscii(first);
+    const bool letter = foldedFirst >= 'A' && foldedFirst <= 'Z';
+    const std::string_view rest = needle.substr(1);
+    const char* p = haystack.data();
+    const char* const end = p + (haystack.size() - needle.size()) + 1;  // past the last start
+    for (; p < end; ++p) {
+        // A first byte that no folding touches (any byte of a UTF-8 letter, for one) is looked
+        // for with memchr; the search for a non-Latin name is then about as fast as a scan.
+        if (!letter) {
+            p = static_cast<const char*>(std::memchr(p, first, static_cast<std::size_t>(end - p)));
+            if (p == nullptr) return false;
+        } else if (FoldAscii(static_cast<unsigned char>(*p)) != foldedFirst) {
+            continue;
+        }
+        if (SameText(std::string_view(p + 1, rest.size()), rest)) return true;
+    }
+    return false;
 }
 
 std::size_t Utf8SequenceLength(std::string_view s) {

@@ -118,6 +118,28 @@ TEST(DecodedTexts, ReloadedOrAddedRowsAreDecodedAfresh) {
     EXPECT_EQ(texts.Texts(0).Map, "홍진호");
 }
 
+TEST(DecodedTexts, TextsOfOtherRowsSurviveTheCleanUpAfterManyEdits) {
+    Catalogue catalogue;
+    catalogue.AppendEntry().Map = kTuhonCp949;
+    catalogue.AppendEntry().Winners[2].Name = kLeeCp949;
+    std::string longComment;
+    for (int i = 0; i < 100'000; ++i) longComment += kTuhonCp949;
+    catalogue.AppendEntry().Comments = longComment;
+    CountingConverter korean(949);
+    DecodedTexts texts(catalogue, korean);
+    for (std::size_t i = 0; i < 3; ++i) texts.Texts(i);
+    // Each edit leaves the old 600 KB behind until the cache lays its texts out anew.
+    for (int edit = 0; edit < 4; ++edit) {
+        longComment[0] = edit % 2 == 0 ? '\xC8' : '\xC5';  // another first character
+        catalogue.Entry(2).Comments = longComment;
+        catalogue.NotifyChanged(2);
+        EXPECT_EQ(texts.Texts(2).Comments.size(), 600'000u);
+        EXPECT_EQ(texts.Texts(0).Map, "투혼");
+        EXPECT_EQ(texts.Texts(1).Winners[2], "이영호");
+    }
+    EXPECT_EQ(korean.decoded, 7);
+}
+
 TEST(DecodedTexts, AnotherCodePageDecodesTheSameBytesAnew) {
     Catalogue catalogue;
     catalogue.AppendEntry().Map = "\xCC\xEE\xF1\xEA\xE2\xE0";
