@@ -39,5 +39,27 @@ TEST(ContainsText, IsFoldedSubstringAndEmptyNeedleMatchesNothing) {
     EXPECT_FALSE(SameText("gg", "gg "));
 }
 
+// Every start and length of needle cut from texts with letters, digits, UTF-8 and bytes that
+// occur twice in a row: the answer is that of folding both and looking for the one in the other.
+TEST(ContainsText, AgreesWithFoldingBothAndSearching) {
+    const std::string_view texts[] = {"aAbBaab", "이영호 Lee이영", "xx\xE9\xE9\xE9y", "11.08b1.08"};
+    for (const std::string_view haystack : texts) {
+        for (const std::string_view source : texts) {
+            for (std::size_t from = 0; from < source.size(); ++from) {
+                for (std::size_t length = 1; from + length <= source.size(); ++length) {
+                    for (const bool upper : {false, true}) {
+                        std::string needle(source.substr(from, length));
+                        if (upper) needle = FoldedAscii(needle);
+                        const bool expected =
+                            FoldedAscii(haystack).find(FoldedAscii(needle)) != std::string::npos;
+                        EXPECT_EQ(ContainsText(haystack, needle), expected)
+                            << haystack << " / " << needle;
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tallowin
