@@ -151,6 +151,7 @@ TEST(CodePages, LongTextsGrowTheBuffer) {
     EXPECT_EQ(DisplayText(many, *OpenCodePage(1252)).size(), 15000u);
 }
 
+#ifndef _WIN32  // Windows takes the system's ANSI code page instead
 TEST(UserCodePage, FollowsTheLocaleVariablesInTheirOrder) {
     struct Case {
         const char* all;
@@ -173,6 +174,7 @@ TEST(UserCodePage, FollowsTheLocaleVariablesInTheirOrder) {
         EXPECT_EQ(UserCodePage(), c.expected) << (c.lang ? c.lang : "none");
     }
 }
+#endif
 
 }  // namespace
 }  // namespace tallowin::platform
