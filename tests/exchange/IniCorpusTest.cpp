@@ -2,33 +2,21 @@
 // (not only the clang one that fuzzes) keeps the inputs it once found or was seeded with.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "IniFuzzInput.h"
+#include "support/CorpusFiles.h"
 
 namespace tallowin {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(IniFuzzCorpus, EveryInputPasses) {
-    const fs::path folder = TALLOWIN_INI_CORPUS_DIR;
-    ASSERT_TRUE(fs::is_directory(folder)) << folder;
-    std::size_t inputs = 0;
-    for (const auto& item : fs::directory_iterator(folder)) {
-        if (!item.is_regular_file()) continue;
-        std::ifstream in(item.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto inputs = test::CorpusFiles(TALLOWIN_INI_CORPUS_DIR);
+    ASSERT_FALSE(inputs.empty()) << "no corpus in " << TALLOWIN_INI_CORPUS_DIR;
+    for (const auto& [path, bytes] : inputs) {
         EXPECT_EQ(
             fuzz::FeedIniInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
             "")
-            << item.path();
-        ++inputs;
+            << path;
     }
-    EXPECT_GT(inputs, 0u) << "the corpus is empty";
 }
 
 }  // namespace
