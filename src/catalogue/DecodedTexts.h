@@ -13,7 +13,7 @@
 namespace tallowin {
 
 // The text fields of one entry, as views. From RawTexts they are the bytes of the entry; from
-// DecodedTexts the UTF-8 the user reads. Views stay valid until the entry or the cache changes.
+// DecodedTexts the UTF-8 the user reads. Views stay valid until the catalogue changes.
 struct EntryTexts {
     std::string_view FileName;
     std::string_view Map;
@@ -26,7 +26,7 @@ struct EntryTexts {
 EntryTexts RawTexts(const TReplayEntry& entry);
 
 // The display texts of the catalogue's entries, decoded once per entry and kept until the entry
-// changes; rows whose texts are all UTF-8 cost no copy. It follows the catalogue as a listener,
+// changes; texts that are UTF-8 already are not copied. It follows the catalogue as a listener,
 // so whatever changes an entry in place must tell the catalogue (NotifyChanged), as the views
 // need anyway. The texts of a row are laid out by row position, one after another, so that a
 // walk over the rows reads memory in order. It must not outlive the catalogue or the converter.
