@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,14 @@ public:
     // "dead" term looks at it.
     bool Matches(const FilterRecord& record, bool fileMissing = false) const;
 
+    // Every row at once, as a keystroke needs it: visible[i] becomes 1 when records[i] matches,
+    // else 0; returns how many match. `fileMissing` holds one flag per record (nonzero: the file
+    // is gone) and may be empty when UsesFileState() is false; a row without a flag counts as
+    // present. Quicker than Matches row by row: the cheapest term is tested inline.
+    std::size_t MatchAll(std::span<const FilterRecord> records,
+                         std::span<const std::uint8_t> fileMissing,
+                         std::vector<std::uint8_t>& visible) const;
+
     // True when no term remains to test (an empty text, or only skipped and bad terms).
     bool MatchesEverything() const { return terms_.empty(); }
     // Whether Matches reads `fileMissing`; when not, the caller need not look at the files.
@@ -70,25 +79,17 @@ public:
     const std::vector<QueryError>& Errors() const { return errors_; }
 
     // How a parsed term is held; only the parser and the match look at it.
-    enum class Kind : std::uint8_t {
-        Text,
-        GameType,
-        Rating,
-        Length,
-        Day,
-        Broodwar,
-        Race,
-        Matchup,
-        Dead
-    };
-    enum class Area : std::uint8_t { Anywhere, Path, Map, Comments, Players, Winners, Losers };
+    enum class Kind : std::uint8_t { Text, Range, Broodwar, Race, Matchup, Dead };
 
     struct Term {
         Kind kind = Kind::Text;
-        Area area = Area::Anywhere;  // where a Text term looks
         bool negated = false;
-        std::string needle;  // a Text term's folded text
-        // The accepted values of GameType, Rating, Length and Day (inclusive), and Broodwar (0/1).
+        // Text: the folded text looked for between two bounds of the record.
+        FilterRecord::Bound from = FilterRecord::kFileNameStart;
+        FilterRecord::Bound to = FilterRecord::kTextEnd;
+        std::string needle;
+        // Range: the number compared and its accepted values (inclusive); Broodwar: low is 0/1.
+        std::int32_t FilterRecord::*number = nullptr;
         std::int32_t low = 0;
         std::int32_t high = 0;
         // Race: the races looked for, one bit each; Matchup: the races of the two sides.

@@ -14,28 +14,35 @@ constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
 
 enum class Field : std::uint8_t { Text, Type, Race, Rating, Length, Date };
 
+using R = FilterRecord;
+
 struct FieldName {
     std::string_view name;
     Field field;
-    FilterQuery::Kind kind;
-    FilterQuery::Area area;
+    // Text fields: the part of the record searched, and how long it tends to be (the rank of
+    // its test: shorter texts are searched first).
+    R::Bound from = R::kFileNameStart;
+    R::Bound to = R::kTextEnd;
+    int cost = 0;
+    // Compared fields: the number of the record.
+    std::int32_t R::*number = nullptr;
 };
 
-using K = FilterQuery::Kind;
-using A = FilterQuery::Area;
 constexpr FieldName kFields[] = {
-    {"p", Field::Text, K::Text, A::Players},
-    {"w", Field::Text, K::Text, A::Winners},
-    {"l", Field::Text, K::Text, A::Losers},
-    {"map", Field::Text, K::Text, A::Map},
-    {"file", Field::Text, K::Text, A::Path},
-    {"c", Field::Text, K::Text, A::Comments},
-    {"type", Field::Type, K::GameType, A::Anywhere},
-    {"race", Field::Race, K::Race, A::Anywhere},
-    {"rating", Field::Rating, K::Rating, A::Anywhere},
-    {"length", Field::Length, K::Length, A::Anywhere},
-    {"date", Field::Date, K::Day, A::Anywhere},
+    {"p", Field::Text, R::kWinnersStart, R::kTextEnd, 3},
+    {"w", Field::Text, R::kWinnersStart, R::kLosersStart, 2},
+    {"l", Field::Text, R::kLosersStart, R::kTextEnd, 2},
+    {"map", Field::Text, R::kMapStart, R::kVersionStart, 1},
+    {"file", Field::Text, R::kPathStart, R::kMapStart, 4},
+    {"c", Field::Text, R::kCommentsStart, R::kWinnersStart, 4},
+    {"type", Field::Type, {}, {}, 0, &R::gameType},
+    {"race", Field::Race},
+    {"rating", Field::Rating, {}, {}, 0, &R::rating},
+    {"length", Field::Length, {}, {}, 0, &R::lengthSeconds},
+    {"date", Field::Date, {}, {}, 0, &R::day},
 };
+// Plain words and phrases.
+constexpr FieldName kAnywhere = {"", Field::Text, R::kFileNameStart, R::kTextEnd, 5};
 
 bool Compares(Field f) { return f == Field::Rating || f == Field::Length || f == Field::Date; }
 
@@ -213,13 +220,11 @@ public:
 
     FilterQuery Run() {
         while (SkipBlanks()) Token();
-        // Cheap tests first, and the widest text search last, so most rows fail early.
-        const auto cost = [](const FilterQuery::Term& t) {
-            if (t.kind != K::Text) return 0;
-            return t.area == A::Anywhere ? 2 : 1;
-        };
-        std::stable_sort(q_.terms_.begin(), q_.terms_.end(),
-                         [&cost](const auto& a, const auto& b) { return cost(a) < cost(b); });
+        // Cheap tests first, then the text searches from the shortest texts to the longest, so
+        // that most rows fail early.
+        std::stable_sort(terms_.begin(), terms_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [cost, term] : terms_) q_.terms_.push_back(std::move(term));
         return std::move(q_);
     }
 
@@ -266,7 +271,7 @@ private:
             if (i_ == s_.size() || BlankAt(i_) != 0) return;  // a lone "-"
         }
         if (s_[i_] == '"') {
-            AddText(A::Anywhere, Quoted());
+            AddText(kAnywhere, Quoted());
             return;
         }
         std::size_t p = i_;
@@ -286,7 +291,7 @@ private:
         const std::size_t end = NextBlank(i_);
         const std::string_view word = s_.substr(i_, end - i_);
         i_ = end;
-        if (!Keyword(LowerAscii(word))) AddText(A::Anywhere, word);
+        if (!Keyword(LowerAscii(word))) AddText(kAnywhere, word);
     }
 
     // A field term whose name ends at `p`; `field` is null for a name the language lacks.
@@ -312,13 +317,15 @@ private:
         if (!field) return Error("Unknown field \"" + name + "\"; put text with a colon in quotes");
         if (!opAllowed) return Error("\"" + name + "\" takes only \":\"");
         if (value.empty()) return;
-        if (field->field == Field::Text) return AddText(field->area, value);
+        if (field->field == Field::Text) return AddText(*field, value);
 
         FilterQuery::Term t;
-        t.kind = field->kind;
+        t.kind = FilterQuery::Kind::Range;
+        t.number = field->number;
         if (field->field == Field::Race) {
             const auto bit = RaceBit(value);
             if (!bit) return Error(std::string(ValueError(field->field)));
+            t.kind = FilterQuery::Kind::Race;
             t.races = *bit;
             return Add(std::move(t));
         }
@@ -348,14 +355,14 @@ private:
     bool Keyword(const std::string& word) {
         FilterQuery::Term t;
         if (word == "bw" || word == "sc") {
-            t.kind = K::Broodwar;
+            t.kind = FilterQuery::Kind::Broodwar;
             t.low = t.high = word == "bw" ? 1 : 0;
         } else if (word == "dead") {
-            t.kind = K::Dead;
+            t.kind = FilterQuery::Kind::Dead;
             q_.usesFileState_ = true;
         } else if (word.size() == 3 && word[1] == 'v' && RaceLetterBit(word[0]) &&
                    RaceLetterBit(word[2])) {
-            t.kind = K::Matchup;
+            t.kind = FilterQuery::Kind::Matchup;
             t.races = *RaceLetterBit(word[0]);
             t.otherRaces = *RaceLetterBit(word[2]);
         } else {
@@ -365,20 +372,21 @@ private:
         return true;
     }
 
-    void AddText(A area, std::string_view value) {
+    void AddText(const FieldName& field, std::string_view value) {
         if (value.empty()) return;
         FilterQuery::Term t;
-        t.kind = K::Text;
-        t.area = area;
+        t.kind = FilterQuery::Kind::Text;
+        t.from = field.from;
+        t.to = field.to;
         t.needle = Folded(value);
         // The record separates its texts with NULs; a needle must never span two of them.
         std::replace(t.needle.begin(), t.needle.end(), '\0', ' ');
-        Add(std::move(t));
+        Add(std::move(t), field.cost);
     }
 
-    void Add(FilterQuery::Term t) {
+    void Add(FilterQuery::Term t, int cost = 0) {
         t.negated = negated_;
-        q_.terms_.push_back(std::move(t));
+        terms_.emplace_back(cost, std::move(t));
     }
 
     void Error(std::string message) {
@@ -389,6 +397,7 @@ private:
     std::size_t i_ = 0;
     std::size_t start_ = 0;
     bool negated_ = false;
+    std::vector<std::pair<int, FilterQuery::Term>> terms_;  // with the rank of their cost
     FilterQuery q_;
 };
 

@@ -19,32 +19,37 @@ template <typename Append>
 FilterRecord Build(const TReplayEntry& e, Append&& append) {
     FilterRecord r;
     std::string& t = r.text;
-    const auto end = [&t] {
-        const auto at = static_cast<std::uint32_t>(t.size());
-        t += '\0';
-        return at;
+    const auto start = [&r, &t](FilterRecord::Bound bound) {
+        r.bounds[bound] = static_cast<std::uint32_t>(t.size());
     };
+    const auto end = [&t] { t += '\0'; };
     append(t, e.FileName);
-    r.pathEnd = end();
-    const std::size_t slash = std::string_view(t).substr(0, r.pathEnd).find_last_of("/\\");
-    r.fileNameStart = slash == std::string_view::npos ? 0 : static_cast<std::uint32_t>(slash + 1);
+    const std::size_t slash = t.find_last_of("/\\");
+    r.bounds[FilterRecord::kFileNameStart] =
+        slash == std::string::npos ? 0 : static_cast<std::uint32_t>(slash + 1);
+    end();
+    start(FilterRecord::kMapStart);
     append(t, e.Map);
-    r.mapEnd = end();
+    end();
+    start(FilterRecord::kVersionStart);
     append(t, e.Platform.Version);
-    r.versionEnd = end();
+    end();
+    start(FilterRecord::kCommentsStart);
     append(t, e.Comments);
-    r.commentsEnd = end();
+    end();
     // Only the slots the game type uses: the list shows no others, so no other name may match.
     const int slots = SlotsInUse(e.GameType);
+    start(FilterRecord::kWinnersStart);
     for (int s = 0; s < slots; ++s) {
         append(t, e.Winners[static_cast<std::size_t>(s)].Name);
-        r.winnersEnd = end();
+        end();
     }
+    start(FilterRecord::kLosersStart);
     for (int s = 0; s < slots; ++s) {
         append(t, e.Losers[static_cast<std::size_t>(s)].Name);
-        r.losersEnd = end();
+        end();
     }
-    // The slots are never fewer than one, so winnersEnd and losersEnd are set above.
+    start(FilterRecord::kTextEnd);
 
     r.gameType = e.GameType;
     r.rating = e.Rating;

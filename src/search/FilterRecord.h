@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,17 +13,24 @@ namespace tallowin {
 // What the filter looks at of one entry, decoded and case-folded once. A view keeps one per row
 // and rebuilds it when the entry changes, so that each keystroke only searches.
 struct FilterRecord {
+    // Where each part of `text` starts; a part runs to one byte before the next start.
+    enum Bound : std::uint8_t {
+        kPathStart,
+        kFileNameStart,  // the file's own name: the path after its last / or '\'
+        kMapStart,
+        kVersionStart,
+        kCommentsStart,
+        kWinnersStart,
+        kLosersStart,
+        kTextEnd,
+        kBoundCount
+    };
+
     // The folded texts, each ended by a NUL: the full path, the map, the version, the comments,
     // the names of the winners in use and those of the losers in use (one NUL after each name).
     // A query never contains a NUL, so no match runs from one text into the next.
     std::string text;
-    std::uint32_t fileNameStart = 0;  // the file's own name: the path after its last / or '\'
-    std::uint32_t pathEnd = 0;
-    std::uint32_t mapEnd = 0;
-    std::uint32_t versionEnd = 0;
-    std::uint32_t commentsEnd = 0;
-    std::uint32_t winnersEnd = 0;
-    std::uint32_t losersEnd = 0;
+    std::array<std::uint32_t, kBoundCount> bounds{};
 
     std::int32_t gameType = 0;
     std::int32_t rating = 0;
@@ -33,21 +41,19 @@ struct FilterRecord {
     std::uint8_t loserRaces = 0;
     bool broodwar = false;
 
-    // Parts of `text` by what they hold; each excludes its ending NUL.
-    std::string_view Path() const { return Part(0, pathEnd); }
-    std::string_view Map() const { return Part(pathEnd + 1, mapEnd); }
-    std::string_view Version() const { return Part(mapEnd + 1, versionEnd); }
-    std::string_view Comments() const { return Part(versionEnd + 1, commentsEnd); }
-    std::string_view Winners() const { return Part(commentsEnd + 1, winnersEnd); }
-    std::string_view Losers() const { return Part(winnersEnd + 1, losersEnd); }
-    std::string_view Players() const { return Part(commentsEnd + 1, losersEnd); }
-    // What a plain word looks at: file name, map, version, comments and players.
-    std::string_view Anywhere() const { return Part(fileNameStart, losersEnd); }
-
-private:
-    std::string_view Part(std::uint32_t begin, std::uint32_t end) const {
-        return begin < end ? std::string_view(text).substr(begin, end - begin) : std::string_view();
+    // The text from the start `from` to the one before `to`, without its ending NUL.
+    std::string_view Span(Bound from, Bound to) const {
+        return std::string_view(text).substr(bounds[from], bounds[to] - 1 - bounds[from]);
     }
+    std::string_view Path() const { return Span(kPathStart, kMapStart); }
+    std::string_view Map() const { return Span(kMapStart, kVersionStart); }
+    std::string_view Version() const { return Span(kVersionStart, kCommentsStart); }
+    std::string_view Comments() const { return Span(kCommentsStart, kWinnersStart); }
+    std::string_view Winners() const { return Span(kWinnersStart, kLosersStart); }
+    std::string_view Losers() const { return Span(kLosersStart, kTextEnd); }
+    std::string_view Players() const { return Span(kWinnersStart, kTextEnd); }
+    // What a plain word looks at: file name, map, version, comments and players.
+    std::string_view Anywhere() const { return Span(kFileNameStart, kTextEnd); }
 };
 
 // The record of an entry whose texts are read as the list reads them by default (UTF-8 when

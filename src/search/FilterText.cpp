@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TALLOWIN_FILTER_SSE2 1
+#endif
 
 #include "catalogue/Text.h"
 
@@ -88,6 +95,40 @@ std::string Folded(std::string_view utf8) {
     std::string out;
     AppendFolded(out, utf8);
     return out;
+}
+
+bool ContainsBytes(std::string_view haystack, std::string_view needle) {
+    const std::size_t k = needle.size();
+    if (k == 0) return true;
+    if (haystack.size() < k) return false;
+    const char* s = haystack.data();
+    const char* n = needle.data();
+    if (k == 1) return std::memchr(s, n[0], haystack.size()) != nullptr;
+    const std::size_t starts = haystack.size() - k + 1;  // places where the needle could begin
+    std::size_t i = 0;
+#ifdef TALLOWIN_FILTER_SSE2
+    // Compare 16 candidate starts at once on their first and last byte; only the candidates
+    // that pass both get a full comparison. Every load stays inside the haystack.
+    const __m128i first = _mm_set1_epi8(n[0]);
+    const __m128i last = _mm_set1_epi8(n[k - 1]);
+    for (; i + 16 <= starts; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + k - 1));
+        auto mask = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask != 0) {
+            const auto at = i + static_cast<std::size_t>(std::countr_zero(mask));
+            if (std::memcmp(s + at + 1, n + 1, k - 2) == 0) return true;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < starts; ++i) {
+        if (s[i] == n[0] && s[i + k - 1] == n[k - 1] && std::memcmp(s + i + 1, n + 1, k - 2) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tallowin

@@ -28,4 +28,9 @@ char32_t FoldCase(char32_t c);
 void AppendFolded(std::string& out, std::string_view utf8);
 std::string Folded(std::string_view utf8);
 
+// Whether `needle` occurs in `haystack`, byte for byte; an empty needle occurs everywhere. The
+// filter's one search: it scans the texts of every row at each keystroke, so on x86-64 it looks
+// at 16 places at a time for the needle's first and last byte.
+bool ContainsBytes(std::string_view haystack, std::string_view needle);
+
 }  // namespace tallowin

@@ -91,13 +91,25 @@ std::vector<Row> Rows() {
     return rows;
 }
 
-// The labels of the rows the query lets through, in order.
+// The labels of the rows the query lets through, in order. Both ways of matching must agree.
 std::string Visible(std::string_view text) {
     const FilterQuery query = FilterQuery::Parse(text);
+    std::vector<FilterRecord> records;
+    std::vector<std::uint8_t> missing;
     std::string labels;
     for (const Row& row : Rows()) {
-        if (query.Matches(MakeFilterRecord(row.entry), row.fileMissing)) labels += row.label;
+        records.push_back(MakeFilterRecord(row.entry));
+        missing.push_back(row.fileMissing ? 1 : 0);
+        if (query.Matches(records.back(), row.fileMissing)) labels += row.label;
     }
+    std::vector<std::uint8_t> visible;
+    const std::size_t count = query.MatchAll(records, missing, visible);
+    std::string all;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible[i] != 0) all += Rows()[i].label;
+    }
+    EXPECT_EQ(all, labels) << "MatchAll differs from Matches for " << text;
+    EXPECT_EQ(count, all.size());
     return labels;
 }
 
@@ -244,6 +256,17 @@ TEST(FilterQuery, SaysWhenItNeedsNoTestAndNoFileState) {
     EXPECT_FALSE(FilterQuery::Parse("gg").MatchesEverything());
     EXPECT_FALSE(FilterQuery::Parse("gg").UsesFileState());
     EXPECT_TRUE(FilterQuery::Parse("gg -dead").UsesFileState());
+}
+
+TEST(FilterQuery, MatchAllTakesRowsWithoutAFlagAsPresent) {
+    const std::vector<FilterRecord> records(3, MakeFilterRecord(test::ExampleEntry()));
+    const std::vector<std::uint8_t> missing = {0, 1};
+    std::vector<std::uint8_t> visible = {7};
+    EXPECT_EQ(FilterQuery::Parse("dead").MatchAll(records, missing, visible), 1u);
+    EXPECT_EQ(visible, (std::vector<std::uint8_t>{0, 1, 0}));
+    EXPECT_EQ(FilterQuery::Parse("-dead").MatchAll(records, {}, visible), 3u);
+    EXPECT_EQ(FilterQuery().MatchAll(records, {}, visible), 3u);
+    EXPECT_EQ(visible, (std::vector<std::uint8_t>{1, 1, 1}));
 }
 
 }  // namespace
