@@ -28,6 +28,15 @@ TEST(FilterText, FoldsCaseByTheUnicodeSimpleFolding) {
     }
 }
 
+TEST(FilterText, FoldingTwiceChangesNothing) {
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        ASSERT_EQ(static_cast<std::uint32_t>(FoldCase(FoldCase(c))),
+                  static_cast<std::uint32_t>(FoldCase(c)))
+            << std::hex << static_cast<std::uint32_t>(c);
+    }
+}
+
 TEST(FilterText, FoldsUtf8TextAndKeepsBytesThatAreNotUtf8) {
     EXPECT_EQ(Folded("ÉCLAIR de Génie"), "éclair de génie");
     EXPECT_EQ(Folded("\u212A\u2126 Ⱥ"), "kω ⱥ");  // the byte lengths change both ways
