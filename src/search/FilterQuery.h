@@ -47,7 +47,9 @@ struct QueryError {
 // Words and values are compared without case (Unicode simple case folding) as substrings.
 // Field names and keywords ignore case. A value may be quoted to hold blanks: map:"lost temple".
 // A keyword (bw, sc, dead, zvt...) or a word holding a field name and ":" is searched as text
-// when quoted. Only the player slots a game type uses count, as the list shows only those.
+// when quoted; so is a word with any other letters before a ":" ("http://..."), which is an
+// error unquoted. Letters and a comparison sign that name no field ("a=b") are a plain word.
+// Only the player slots a game type uses count, as the list shows only those.
 //
 // What the text holds halfway through typing is skipped without complaint: a lone "-", an empty
 // phrase "" and a field with no value ("map:", "rating>="); an unclosed quote runs to the end.
