@@ -35,5 +35,7 @@ bool ContainsText(std::string_view haystack, std::string_view needle);
 std::size_t Utf8SequenceLength(std::string_view bytes);
 // Whether the bytes are UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);
+// Appends the code point (up to U+10FFFF, no surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace tallowin

@@ -54,23 +54,7 @@ private:
         high_ = 0;
     }
 
-    void Append(char32_t cp) {
-        if (cp < 0x80) {
-            out_ += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out_ += static_cast<char>(0xC0 | (cp >> 6));
-            out_ += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out_ += static_cast<char>(0xE0 | (cp >> 12));
-            out_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out_ += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out_ += static_cast<char>(0xF0 | (cp >> 18));
-            out_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out_ += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    void Append(char32_t cp) { AppendUtf8(out_, cp); }
 
     std::string out_;
     char32_t high_ = 0;

@@ -1,22 +1,14 @@
-// Replays the INI fuzzer's corpus through the fuzzer's own entry points, so that every build
-// (not only the clang one that fuzzes) keeps the inputs it once found or was seeded with.
+// Replays the INI fuzzer's corpus through the fuzzer's own entry points.
 #include <gtest/gtest.h>
 
 #include "IniFuzzInput.h"
-#include "support/CorpusFiles.h"
+#include "support/FuzzCorpus.h"
 
 namespace tallowin {
 namespace {
 
 TEST(IniFuzzCorpus, EveryInputPasses) {
-    const auto inputs = test::CorpusFiles(TALLOWIN_INI_CORPUS_DIR);
-    ASSERT_FALSE(inputs.empty()) << "no corpus in " << TALLOWIN_INI_CORPUS_DIR;
-    for (const auto& [path, bytes] : inputs) {
-        EXPECT_EQ(
-            fuzz::FeedIniInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-            "")
-            << path;
-    }
+    test::ExpectCorpusPasses(TALLOWIN_INI_CORPUS_DIR, fuzz::FeedIniInput);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "search/FilterQuery.h"
+
+#include <algorithm>
+
+#include "search/FilterText.h"
+
+namespace tallowin {
+
+bool FilterQuery::Holds(const Term& t, const FilterRecord& r, bool fileMissing) {
+    switch (t.kind) {
+        case Kind::Text:
+            return ContainsBytes(r.Span(t.from, t.to), t.needle);
+        case Kind::Range: {
+            const std::int32_t value = r.*t.number;
+            return value >= t.low && value <= t.high;
+        }
+        case Kind::Broodwar:
+            return r.broodwar == (t.low != 0);
+        case Kind::Race:
+            return ((r.winnerRaces | r.loserRaces) & t.races) != 0;
+        case Kind::Matchup:
+            return r.gameType == 0 && ((r.winnerRaces == t.races && r.loserRaces == t.otherRaces) ||
+                                       (r.winnerRaces == t.otherRaces && r.loserRaces == t.races));
+        case Kind::Dead:
+            return fileMissing;
+    }
+    return false;
+}
+
+bool FilterQuery::Matches(const FilterRecord& record, bool fileMissing) const {
+    for (const Term& t : terms_) {
+        if (Holds(t, record, fileMissing) == t.negated) return false;
+    }
+    return true;
+}
+
+std::size_t FilterQuery::MatchAll(std::span<const FilterRecord> records,
+                                  std::span<const std::uint8_t> fileMissing,
+                                  std::vector<std::uint8_t>& visible) const {
+    visible.assign(records.size(), 0);
+    if (terms_.empty()) {
+        std::fill(visible.begin(), visible.end(), std::uint8_t{1});
+        return records.size();
+    }
+    const auto missing = [&fileMissing](std::size_t i) {
+        return i < fileMissing.size() && fileMissing[i] != 0;
+    };
+    // The first term is the cheapest and turns most rows away, so it is tested inline, in a
+    // loop made for its kind; the rest only see the rows it lets through.
+    const Term& first = terms_.front();
+    const std::span<const Term> rest = std::span(terms_).subspan(1);
+    std::size_t count = 0;
+    const auto sweep = [&](auto&& firstHolds) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const FilterRecord& r = records[i];
+            if (firstHolds(r, i) == first.negated) continue;
+            const bool gone = missing(i);
+            if (std::all_of(rest.begin(), rest.end(),
+                            [&](const Term& t) { return Holds(t, r, gone) != t.negated; })) {
+                visible[i] = 1;
+                ++count;
+            }
+        }
+    };
+    switch (first.kind) {
+        case Kind::Text:
+            sweep([&first](const FilterRecord& r, std::size_t) {
+                return ContainsBytes(r.Span(first.from, first.to), first.needle);
+            });
+            break;
+        case Kind::Range:
+            sweep([&first](const FilterRecord& r, std::size_t) {
+                const std::int32_t value = r.*first.number;
+                return value >= first.low && value <= first.high;
+            });
+            break;
+        default:
+            sweep(
+                [&](const FilterRecord& r, std::size_t i) { return Holds(first, r, missing(i)); });
+            break;
+    }
+    return count;
+}
+
+}  // namespace tallowin

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/FilterRecord.h"
+
+namespace tallowin {
+
+// A bad term of a filter query: where it stands in the query text (bytes of its UTF-8) and a
+// short message for a tooltip.
+struct QueryError {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::string message;
+
+    friend bool operator==(const QueryError&, const QueryError&) = default;
+};
+
+// The filter typed above the list. Terms are separated by blanks (also the no-break and the
+// ideographic space) and all must hold:
+//
+//   word            the word occurs in the file's own name, the map, the version, the comments
+//                   or a player's name (the path's folders are left out: they are the same for
+//                   most replays)
+//   "two words"     the phrase occurs as a whole, in one of those texts
+//   p:  w:  l:      in a player's name: of either team, of the winners, of the losers
+//   map:  c:        in the map, in the comments
+//   file:           in the full path, folders included
+//   type:2x2        game type 1x1 to 4x4 ("2v2" too)
+//   race:z          a player of that race: z, t, p (or zerg, terran, protoss)
+//   zvt  pvp ...    a 1x1 game between these races, winner and loser either way round
+//   rating>=7       rating compared with >=, >, <=, <, = or ":" (also "rating:>=7"); 0 to 10
+//   length>20m      game length compared as rating is: 20m, 1h, 90s, 1h30m, 1h30, 12:30 (m:ss),
+//                   1:02:03 (h:mm:ss), or a bare number of minutes; "=" is the exact second
+//   date>=2024-01-01  file date compared with a year, month or day: "date:2024" and
+//                   "date=2024-05" mean within it, ">" after it, ">=" from its start, "<" before
+//                   it, "<=" up to its end
+//   bw  sc          Brood War, or StarCraft
+//   dead            the file is missing (the caller tells, the query reads no file)
+//   -term           any term negated: "-gg", "-p:bob", "-dead", -"good game"
+//
+// Words and values are compared without case (Unicode simple case folding) as substrings.
+// Field names and keywords ignore case. A value may be quoted to hold blanks: map:"lost temple".
+// A keyword (bw, sc, dead, zvt...) or a word holding a field name and ":" is searched as text
+// when quoted; so is a word with any other letters before a ":" ("http://..."), which is an
+// error unquoted. Letters and a comparison sign that name no field ("a=b") are a plain word.
+// Only the player slots a game type uses count, as the list shows only those.
+//
+// What the text holds halfway through typing is skipped without complaint: a lone "-", an empty
+// phrase "" and a field with no value ("map:", "rating>="); an unclosed quote runs to the end.
+// A field name the language does not know ("foo:x") and a malformed value ("type:5x5",
+// "rating>=eleven", "date:2024-13") are errors; the bad terms are skipped and the rest of the
+// query applies, so a mistake never hides the whole list.
+class FilterQuery final {
+public:
+    // The empty query: every entry matches.
+    FilterQuery() = default;
+    static FilterQuery Parse(std::string_view text);
+
+    // `fileMissing` is the caller's knowledge of whether the entry's file is gone; only the
+    // "dead" term looks at it.
+    bool Matches(const FilterRecord& record, bool fileMissing = false) const;
+
+    // Every row at once, as a keystroke needs it: visible[i] becomes 1 when records[i] matches,
+    // else 0; returns how many match. `fileMissing` holds one flag per record (nonzero: the file
+    // is gone) and may be empty when UsesFileState() is false; a row without a flag counts as
+    // present. Quicker than Matches row by row: the cheapest term is tested inline.
+    std::size_t MatchAll(std::span<const FilterRecord> records,
+                         std::span<const std::uint8_t> fileMissing,
+                         std::vector<std::uint8_t>& visible) const;
+
+    // True when no term remains to test (an empty text, or only skipped and bad terms).
+    bool MatchesEverything() const { return terms_.empty(); }
+    // Whether Matches reads `fileMissing`; when not, the caller need not look at the files.
+    bool UsesFileState() const { return usesFileState_; }
+    const std::vector<QueryError>& Errors() const { return errors_; }
+
+    // How a parsed term is held; only the parser and the match look at it.
+    enum class Kind : std::uint8_t { Text, Range, Broodwar, Race, Matchup, Dead };
+
+    struct Term {
+        Kind kind = Kind::Text;
+        bool negated = false;
+        // Text: the folded text looked for between two bounds of the record.
+        FilterRecord::Bound from = FilterRecord::kFileNameStart;
+        FilterRecord::Bound to = FilterRecord::kTextEnd;
+        std::string needle;
+        // Range: the number compared and its accepted values (inclusive); Broodwar: low is 0/1.
+        std::int32_t FilterRecord::*number = nullptr;
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+        // Race: the races looked for, one bit each; Matchup: the races of the two sides.
+        std::uint8_t races = 0;
+        std::uint8_t otherRaces = 0;
+    };
+
+private:
+    friend class FilterQueryParser;
+
+    static bool Holds(const Term& term, const FilterRecord& record, bool fileMissing);
+
+    std::vector<Term> terms_;
+    std::vector<QueryError> errors_;
+    bool usesFileState_ = false;
+};
+
+}  // namespace tallowin

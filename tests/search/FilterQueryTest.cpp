@@ -1,0 +1,273 @@
+#include "search/FilterQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestDates.h"
+
+namespace tallowin {
+namespace {
+
+using test::Date;
+using test::Time;
+
+TReplayEntry OneVsOne(std::string file, TTeamPlayer winner, TTeamPlayer loser) {
+    TReplayEntry e;
+    e.FileName = std::move(file);
+    e.GameType = 0;
+    e.Winners[0] = std::move(winner);
+    e.Losers[0] = std::move(loser);
+    e.Platform = {true, "1.08b"};
+    return e;
+}
+
+// Five rows, each labelled by a letter; every kind of term tells some of them apart.
+struct Row {
+    char label;
+    TReplayEntry entry;
+    bool fileMissing = false;
+};
+
+std::vector<Row> Rows() {
+    std::vector<Row> rows;
+
+    TReplayEntry a =
+        OneVsOne("D:\\Replays\\Pro Games\\final.rep", {"Boxer", kTerran}, {"YellOw", kZerg});
+    a.Winners[1].Name = "Hidden";  // left by an edit in a slot a 1x1 game does not use
+    a.Map = "The Lost Temple";
+    a.Comments = "gg, great early pressure";
+    a.Rating = 9;
+    a.Length = Time(0, 25, 30);
+    a.FileDate = Date(2004, 5, 17);
+    rows.push_back({'A', a});
+
+    TReplayEntry b;
+    b.FileName = "C:\\Games\\Replays\\team\\luna2v2.rep";
+    b.GameType = 1;
+    b.Winners = {{{"이윤열", kTerran}, {"Nada", kTerran}, {}, {}}};
+    b.Losers = {{{"홍진호", kZerg}, {"July", kZerg}, {}, {}}};
+    b.Map = "Luna";
+    b.Comments = "Éclair de génie";
+    b.Platform = {true, "1.16.1"};
+    b.Rating = 7;
+    b.Length = Time(0, 12, 30);
+    b.FileDate = Date(2024, 1, 1) + 0.75;
+    rows.push_back({'B', b});
+
+    TReplayEntry c =
+        OneVsOne("/home/me/replays/bisu vs jaedong.rep", {"Bisu", kProtoss}, {"Jaedong", kZerg});
+    c.Map = "Fighting Spirit";
+    c.Platform.Version = "1.16.1";
+    c.Rating = 10;
+    c.Length = Time(1, 2, 3);
+    c.FileDate = Date(2024, 5, 31);
+    rows.push_back({'C', c});
+
+    // Windows-1252 texts from an old catalogue: "café.rep" and "RenÉ".
+    TReplayEntry d =
+        OneVsOne("C:\\Replays\\caf\xE9.rep", {"Zergling", kZerg}, {"Ren\xC9", kTerran});
+    d.Map = "Temple of Doom";
+    d.Comments = "lame";
+    d.Platform = {false, "1.04"};
+    d.Rating = 0;
+    d.Length = Time(0, 20, 0);
+    d.FileDate = Date(1999, 12, 31);
+    rows.push_back({'D', d, true});
+
+    TReplayEntry e;
+    e.FileName = "E:\\r\\bgh.rep";
+    e.GameType = 2;
+    e.Winners = {{{"Stork", kProtoss}, {"Kal", kProtoss}, {"Flash", kTerran}, {}}};
+    e.Losers = {{{"Effort", kZerg}, {"Hydra", kZerg}, {"Luna", kZerg}, {}}};
+    e.Map = "Big Game Hunters";
+    e.Comments = "GG WP zvt";
+    e.Platform = {true, "1.08b"};
+    e.Rating = 5;
+    e.Length = Time(0, 45, 0);
+    e.FileDate = Date(2024, 12, 31);
+    rows.push_back({'E', e});
+    return rows;
+}
+
+// The labels of the rows the query lets through, in order. Both ways of matching must agree.
+std::string Visible(std::string_view text) {
+    const FilterQuery query = FilterQuery::Parse(text);
+    std::vector<FilterRecord> records;
+    std::vector<std::uint8_t> missing;
+    std::string labels;
+    for (const Row& row : Rows()) {
+        records.push_back(MakeFilterRecord(row.entry));
+        missing.push_back(row.fileMissing ? 1 : 0);
+        if (query.Matches(records.back(), row.fileMissing)) labels += row.label;
+    }
+    std::vector<std::uint8_t> visible;
+    const std::size_t count = query.MatchAll(records, missing, visible);
+    std::string all;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (visible[i] != 0) all += Rows()[i].label;
+    }
+    EXPECT_EQ(all, labels) << "MatchAll differs from Matches for " << text;
+    EXPECT_EQ(count, all.size());
+    return labels;
+}
+
+struct LanguageCase {
+    const char* query;
+    const char* visible;
+};
+
+class FilterLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(FilterLanguage, ShowsTheMatchingRows) {
+    const LanguageCase& c = GetParam();
+    EXPECT_EQ(Visible(c.query), c.visible) << "query: " << c.query;
+    EXPECT_TRUE(FilterQuery::Parse(c.query).Errors().empty()) << "query: " << c.query;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, FilterLanguage,
+    ::testing::Values(
+        LanguageCase{"", "ABCDE"}, LanguageCase{"temple", "AD"}, LanguageCase{"TEMPLE lost", "A"},
+        LanguageCase{"\"lost temple\"", "A"}, LanguageCase{"\"temple lost\"", ""},
+        // A phrase never runs from one text into the next (map "Luna", then version).
+        LanguageCase{"\"luna 1.16\"", ""},
+        // Plain words look at the file's name, not its folders.
+        LanguageCase{"replays", ""}, LanguageCase{"bisu", "C"}, LanguageCase{"1.16", "BC"},
+        // Accented letters fold, also from a Windows-1252 text; Korean is found as typed.
+        LanguageCase{"é", "BD"}, LanguageCase{"É", "BD"}, LanguageCase{"rené", "D"},
+        LanguageCase{"CAFÉ", "D"}, LanguageCase{"진호", "B"},
+        LanguageCase{"이윤열\xE3\x80\x80luna", "B"}, LanguageCase{"luna\xC2\xA0nada", "B"},
+        LanguageCase{"temple -lost", "D"}, LanguageCase{"-temple", "BCE"},
+        LanguageCase{"-\"lost temple\"", "BCDE"},
+        // Halfway through typing: nothing to look for yet.
+        LanguageCase{"-", "ABCDE"}, LanguageCase{"\"\"", "ABCDE"}, LanguageCase{"-\"\"", "ABCDE"},
+        LanguageCase{"\"lost tem", "A"},
+        // Letters and a comparison sign that name no field are a plain word.
+        LanguageCase{"a=b", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    TextFields, FilterLanguage,
+    ::testing::Values(LanguageCase{"p:boxer", "A"}, LanguageCase{"P:BOXER", "A"},
+                      LanguageCase{"w:boxer", "A"}, LanguageCase{"l:boxer", ""},
+                      LanguageCase{"l:yellow", "A"}, LanguageCase{"p:luna", "E"},
+                      LanguageCase{"-p:luna", "ABCD"},
+                      // Only the slots the game type uses are players.
+                      LanguageCase{"p:hidden", ""}, LanguageCase{"hidden", ""},
+                      LanguageCase{"map:luna", "B"}, LanguageCase{"map:\"lost temple\"", "A"},
+                      LanguageCase{"c:gg", "AE"}, LanguageCase{"-c:gg", "BCD"},
+                      LanguageCase{"c:fighting", ""}, LanguageCase{"file:replays", "ABCD"},
+                      LanguageCase{"file:\"pro games\\final\"", "A"}, LanguageCase{"map:", "ABCDE"},
+                      LanguageCase{"p:\"\"", "ABCDE"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    GameFacts, FilterLanguage,
+    ::testing::Values(LanguageCase{"type:2x2", "B"}, LanguageCase{"type:2v2", "B"},
+                      LanguageCase{"type:3X3", "E"}, LanguageCase{"-type:1x1", "BE"},
+                      LanguageCase{"race:z", "ABCDE"}, LanguageCase{"race:p", "CE"},
+                      LanguageCase{"race:terran", "ABDE"}, LanguageCase{"-race:t", "C"},
+                      // Matchups: 1x1 games only, either player the winner.
+                      LanguageCase{"zvt", "AD"}, LanguageCase{"tvz", "AD"},
+                      LanguageCase{"ZvT", "AD"}, LanguageCase{"pvz", "C"}, LanguageCase{"pvp", ""},
+                      LanguageCase{"-zvt", "BCE"},
+                      // Quoted, a keyword is text.
+                      LanguageCase{"\"zvt\"", "E"}, LanguageCase{"\"bw\"", ""},
+                      LanguageCase{"bw", "ABCE"}, LanguageCase{"sc", "D"}, LanguageCase{"-bw", "D"},
+                      LanguageCase{"dead", "D"}, LanguageCase{"-dead", "ABCE"},
+                      LanguageCase{"bw race:p c:gg", "E"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons, FilterLanguage,
+    ::testing::Values(
+        LanguageCase{"rating>=9", "AC"}, LanguageCase{"rating>9", "C"},
+        LanguageCase{"rating=7", "B"}, LanguageCase{"rating:7", "B"},
+        LanguageCase{"rating<=5", "DE"}, LanguageCase{"rating<5", "D"},
+        LanguageCase{"rating:>=10", "C"}, LanguageCase{"-rating>0", "D"},
+        LanguageCase{"rating>=", "ABCDE"},
+        // Lengths: A 25:30, B 12:30, C 1:02:03, D 20:00, E 45:00.
+        LanguageCase{"length>20m", "ACE"}, LanguageCase{"length>=20m", "ACDE"},
+        LanguageCase{"length<20m", "B"}, LanguageCase{"length=20", "D"},
+        LanguageCase{"length=12:30", "B"}, LanguageCase{"length=1:02:03", "C"},
+        LanguageCase{"length<1h", "ABDE"}, LanguageCase{"length>1h1", "C"},
+        LanguageCase{"length>=25m30s", "ACE"}, LanguageCase{"length<=1530s", "ABD"},
+        LanguageCase{"LENGTH>1H", "C"},
+        // Dates: A 2004-05-17, B 2024-01-01 18:00, C 2024-05-31, D 1999-12-31, E 2024-12-31.
+        LanguageCase{"date>=2024-01-01", "BCE"}, LanguageCase{"date:2024", "BCE"},
+        LanguageCase{"date:2024-05", "C"}, LanguageCase{"date=2024-5-31", "C"},
+        LanguageCase{"date<2024", "AD"}, LanguageCase{"date<=2004-05", "AD"},
+        LanguageCase{"date>2024-05", "E"}, LanguageCase{"date>=2024-05", "CE"},
+        LanguageCase{"date<1999-12-31", ""}, LanguageCase{"date:2024-01-01", "B"},
+        LanguageCase{"-date:2024", "AD"}));
+
+struct ErrorCase {
+    const char* query;
+    std::size_t offset;
+    std::size_t length;
+    const char* visible;  // what the rest of the query lets through
+};
+
+class FilterErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FilterErrors, MarkTheBadTermAndIgnoreIt) {
+    const ErrorCase& c = GetParam();
+    const FilterQuery query = FilterQuery::Parse(c.query);
+    ASSERT_EQ(query.Errors().size(), 1u) << "query: " << c.query;
+    const QueryError& error = query.Errors()[0];
+    EXPECT_EQ(error.offset, c.offset) << "query: " << c.query;
+    EXPECT_EQ(error.length, c.length) << "query: " << c.query;
+    EXPECT_FALSE(error.message.empty());
+    EXPECT_EQ(Visible(c.query), c.visible) << "query: " << c.query;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, FilterErrors,
+    ::testing::Values(
+        ErrorCase{"foo:bar", 0, 7, "ABCDE"}, ErrorCase{"temple foo:bar", 7, 7, "AD"},
+        ErrorCase{"-foo:bar temple", 0, 8, "AD"}, ErrorCase{"http://example", 0, 14, "ABCDE"},
+        ErrorCase{"temple foo:\"a b\" lost", 7, 9, "A"}, ErrorCase{"foo:", 0, 4, "ABCDE"},
+        ErrorCase{"map>x", 0, 5, "ABCDE"}, ErrorCase{"p=bob bw", 0, 5, "ABCE"},
+        ErrorCase{"type:5x5", 0, 8, "ABCDE"}, ErrorCase{"type:1x2", 0, 8, "ABCDE"},
+        ErrorCase{"type:2", 0, 6, "ABCDE"}, ErrorCase{"race:x", 0, 6, "ABCDE"},
+        ErrorCase{"rating>=11", 0, 10, "ABCDE"}, ErrorCase{"rating>=eleven", 0, 14, "ABCDE"},
+        ErrorCase{"rating>=-1", 0, 10, "ABCDE"}, ErrorCase{"rating>>5", 0, 9, "ABCDE"},
+        ErrorCase{"length>20x", 0, 10, "ABCDE"}, ErrorCase{"length=12:3", 0, 11, "ABCDE"},
+        ErrorCase{"length=1:60:00", 0, 14, "ABCDE"}, ErrorCase{"length>1m1h", 0, 11, "ABCDE"},
+        ErrorCase{"length>1.5h", 0, 11, "ABCDE"}, ErrorCase{"length>99999m", 0, 13, "ABCDE"},
+        ErrorCase{"date:2024-13", 0, 12, "ABCDE"}, ErrorCase{"date:2023-02-29", 0, 15, "ABCDE"},
+        ErrorCase{"date:24", 0, 7, "ABCDE"}, ErrorCase{"date:2024-05-01-02", 0, 18, "ABCDE"},
+        ErrorCase{"date>=2024/05", 0, 13, "ABCDE"}));
+
+TEST(FilterQuery, ReportsEveryBadTermInOrder) {
+    const FilterQuery query = FilterQuery::Parse("foo:1 gg type:9x9 bar:\"x y\"");
+    ASSERT_EQ(query.Errors().size(), 3u);
+    EXPECT_EQ(query.Errors()[0].offset, 0u);
+    EXPECT_EQ(query.Errors()[1].offset, 9u);
+    EXPECT_EQ(query.Errors()[1].length, 8u);
+    EXPECT_EQ(query.Errors()[2].offset, 18u);
+    EXPECT_EQ(query.Errors()[2].length, 9u);
+    EXPECT_NE(query.Errors()[0].message.find("foo"), std::string::npos);
+    EXPECT_EQ(Visible("foo:1 gg type:9x9 bar:\"x y\""), "AE");
+}
+
+TEST(FilterQuery, SaysWhenItNeedsNoTestAndNoFileState) {
+    EXPECT_TRUE(FilterQuery().MatchesEverything());
+    EXPECT_TRUE(FilterQuery::Parse("  - \"\" map: foo:x").MatchesEverything());
+    EXPECT_FALSE(FilterQuery::Parse("gg").MatchesEverything());
+    EXPECT_FALSE(FilterQuery::Parse("gg").UsesFileState());
+    EXPECT_TRUE(FilterQuery::Parse("gg -dead").UsesFileState());
+}
+
+TEST(FilterQuery, MatchAllTakesRowsWithoutAFlagAsPresent) {
+    const std::vector<FilterRecord> records(3, MakeFilterRecord(test::ExampleEntry()));
+    const std::vector<std::uint8_t> missing = {0, 1};
+    std::vector<std::uint8_t> visible = {7};
+    EXPECT_EQ(FilterQuery::Parse("dead").MatchAll(records, missing, visible), 1u);
+    EXPECT_EQ(visible, (std::vector<std::uint8_t>{0, 1, 0}));
+    EXPECT_EQ(FilterQuery::Parse("-dead").MatchAll(records, {}, visible), 3u);
+    EXPECT_EQ(FilterQuery().MatchAll(records, {}, visible), 3u);
+    EXPECT_EQ(visible, (std::vector<std::uint8_t>{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace tallowin
