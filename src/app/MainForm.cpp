@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/HintStyle.h"
 #include "catalogue/DateTime.h"
 #include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
@@ -71,7 +70,6 @@ QToolButton* TMainForm::AddButton(int image, const QString& hint, void (TMainFor
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);
     button->setToolTip(hint);
-    button->setToolTipDuration(HintStyle::kDurationMs);
     button->setFocusPolicy(Qt::NoFocus);  // the list is the only control that takes the keyboard
     connect(button, &QToolButton::clicked, this, handler);
     ToolBar->addWidget(button);
