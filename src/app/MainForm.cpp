@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSessionManager>
@@ -312,7 +313,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         if (ReplayListKeyDown(key->key(), key->modifiers()) && key->key() == Qt::Key_A) return true;
         return false;
     }
-    if (watched == ReplayList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // The left button's double click is the list's; the other buttons' second press stays an
+    // ordinary press that selects, as their single click does.
+    if (watched == ReplayList->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ReplayListDblClick();
         return true;
     }
