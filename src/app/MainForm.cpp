@@ -32,6 +32,8 @@ namespace {
 constexpr int kButtonSize = 25;
 constexpr int kSplitButtonWidth = 36;
 constexpr int kFontPixelSize = 11;
+constexpr int kClientWidth = 721;
+constexpr int kClientHeight = 352;
 
 bool IsHeadless() {
     const QString platform = QGuiApplication::platformName();
@@ -48,7 +50,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     QFont listFont = font();
     listFont.setPixelSize(kFontPixelSize);
     setFont(listFont);
-    resize(729, 379);
+    resize(kClientWidth, kClientHeight);  // the frame around it is the window manager's
     BuildToolBar();
     BuildList();
     FormCreate();
