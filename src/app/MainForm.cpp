@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSessionManager>
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/HintStyle.h"
 #include "catalogue/DateTime.h"
 #include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
@@ -32,6 +32,8 @@ namespace {
 constexpr int kButtonSize = 25;
 constexpr int kSplitButtonWidth = 36;
 constexpr int kFontPixelSize = 11;
+constexpr int kClientWidth = 721;
+constexpr int kClientHeight = 352;
 
 bool IsHeadless() {
     const QString platform = QGuiApplication::platformName();
@@ -48,7 +50,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     QFont listFont = font();
     listFont.setPixelSize(kFontPixelSize);
     setFont(listFont);
-    resize(729, 379);
+    resize(kClientWidth, kClientHeight);  // the frame around it is the window manager's
     BuildToolBar();
     BuildList();
     FormCreate();
@@ -71,7 +73,6 @@ QToolButton* TMainForm::AddButton(int image, const QString& hint, void (TMainFor
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);
     button->setToolTip(hint);
-    button->setToolTipDuration(HintStyle::kDurationMs);
     button->setFocusPolicy(Qt::NoFocus);  // the list is the only control that takes the keyboard
     connect(button, &QToolButton::clicked, this, handler);
     ToolBar->addWidget(button);
@@ -314,7 +315,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         if (ReplayListKeyDown(key->key(), key->modifiers()) && key->key() == Qt::Key_A) return true;
         return false;
     }
-    if (watched == ReplayList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // The left button's double click is the list's; the other buttons' second press stays an
+    // ordinary press that selects, as their single click does.
+    if (watched == ReplayList->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ReplayListDblClick();
         return true;
     }

@@ -43,7 +43,8 @@ void TMainForm::ExportBtnClick() {
 }
 
 void TMainForm::ImportBtnClick() {
-    const auto file = prompter().OpenFile(this, {}, {}, kEntryFileFilter);
+    const auto file =
+        prompter().OpenFileWithDefaultSuffix(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
     if (!file) return;
     try {
         ImportEntries(QFile::encodeName(*file).toStdString(), catalogue());

@@ -236,7 +236,13 @@ void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor en
     UpdateIniFile(fileName, writer, [&](IniFile& ini) {
         ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
         ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
-        ini.WriteString(kSettingsSection, kReadReplayFactsKey, readReplayFacts ? "1" : "0");
+        // The key stands only while the setting is on, so a user who never turns it on keeps
+        // the file other copies of the program write, byte for byte.
+        if (readReplayFacts) {
+            ini.WriteString(kSettingsSection, kReadReplayFactsKey, "1");
+        } else {
+            ini.DeleteKey(kSettingsSection, kReadReplayFactsKey);
+        }
     });
 }
 

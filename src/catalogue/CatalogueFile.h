@@ -52,8 +52,9 @@ void SaveList(const std::string& fileName, const Catalogue& catalogue,
 // is missing, unreadable or not a number.
 int ReadSavedColumnWidth(const std::string& fileName, int column);
 
-// Writes what the settings dialog keeps in the settings section, both rating colours and
-// whether replay files are read, in one replacement of the file.
+// Writes what the settings dialog keeps in the settings section, in one replacement of the
+// file: both rating colours, and "ReadReplayFacts=1" while replay files are read (the key is
+// removed when that is off).
 void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
                        bool readReplayFacts, AtomicFileWriter& writer);
 

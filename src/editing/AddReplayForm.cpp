@@ -127,6 +127,8 @@ void TAddReplayForm::BuildControls() {
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    // Two buttons beyond OK and Cancel: reading the facts from the replay spares the typing,
+    // and the winner a replay reports is a guess, so the teams can be swapped when it is wrong.
     ReadReplayBtn = new QPushButton(QStringLiteral("Read from replay"), this);
     ReadReplayBtn->setEnabled(false);
     SwapTeamsBtn = new QPushButton(QStringLiteral("Swap teams"), this);

@@ -8,8 +8,10 @@
 
 namespace tallowin {
 
-// Keeps the window alive during a long bulk add and offers to stop it. Nothing shows until
-// the work has taken `delay`, so a quick walk passes without a flash of a dialog.
+// Keeps the window alive during a long bulk add and offers to stop it. A folder tree of
+// thousands of replays, or one on a slow network share, takes long enough that a frozen window
+// with no way out looks like a hang. Nothing shows until the work has taken `delay`, so a quick
+// walk passes without a flash of a dialog.
 class BulkAddProgress final {
 public:
     static constexpr std::chrono::milliseconds kDelay{400};

@@ -30,7 +30,9 @@ void AddReplay(const EditingContext& context);
 void EditProperties(const EditingContext& context, const std::vector<std::size_t>& selected);
 
 // Every field of the dialog is written before the file's date and size are read, so a replay
-// that has gone keeps the user's edits; the error then names the file.
+// that has gone keeps the user's edits. The error then names the file: "Invalid argument to date
+// encode" alone does not say which replay vanished, and with several selected the user could
+// not tell.
 std::string FileInfoErrorText(const std::string& path);
 
 }  // namespace tallowin

@@ -26,6 +26,8 @@ ProcessCommand WineRegeditCommand(const QString& wine, const StarCraftInstall& i
             LocalPath(install.WinePrefix)};
 }
 
+// The game starts in its install folder, not in ours: it looks for its data files (the .mpq
+// archives) in its working folder, and under Wine it finds them nowhere else.
 ProcessCommand WineGameCommand(const QString& wine, const StarCraftInstall& install) {
     return {wine,
             {LocalPath(install.Path + kGameFileName)},

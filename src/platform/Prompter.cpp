@@ -38,9 +38,18 @@ QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, Icon icon, cons
 
 std::optional<QString> QtPrompter::OpenFile(QWidget* parent, const QString& caption,
                                             const QString& folder, const QString& filter) {
+    return OpenFileWithDefaultSuffix(parent, caption, folder, filter, {});
+}
+
+std::optional<QString> QtPrompter::OpenFileWithDefaultSuffix(QWidget* parent,
+                                                             const QString& caption,
+                                                             const QString& folder,
+                                                             const QString& filter,
+                                                             const QString& defaultSuffix) {
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(defaultSuffix);
     dialog.setFilter(dialog.filter() | QDir::Hidden);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return NonEmpty(dialog.selectedFiles().constFirst());

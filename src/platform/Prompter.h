@@ -28,6 +28,13 @@ public:
     // `filter` in Qt's form, e.g. "Starcraft Replays (*.rep)". Nothing when cancelled.
     virtual std::optional<QString> OpenFile(QWidget* parent, const QString& caption,
                                             const QString& folder, const QString& filter) = 0;
+    // As OpenFile; a name typed without an extension gets `defaultSuffix` before the file is
+    // looked for, so "list" opens "list.rif".
+    virtual std::optional<QString> OpenFileWithDefaultSuffix(QWidget* parent,
+                                                             const QString& caption,
+                                                             const QString& folder,
+                                                             const QString& filter,
+                                                             const QString& defaultSuffix) = 0;
     // Asks before overwriting an existing file; adds `defaultSuffix` when the name has none.
     virtual std::optional<QString> SaveFile(QWidget* parent, const QString& caption,
                                             const QString& folder, const QString& filter,
@@ -50,6 +57,9 @@ public:
                                         QMessageBox::StandardButton defaultButton) override;
     std::optional<QString> OpenFile(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter) override;
+    std::optional<QString> OpenFileWithDefaultSuffix(QWidget* parent, const QString& caption,
+                                                     const QString& folder, const QString& filter,
+                                                     const QString& defaultSuffix) override;
     std::optional<QString> SaveFile(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter, const QString& defaultSuffix) override;
     std::optional<QString> ExistingFolder(QWidget* parent, const QString& caption,

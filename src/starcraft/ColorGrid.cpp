@@ -64,7 +64,8 @@ bool ColorGrid::event(QEvent* event) {
         if (cell < 0) {
             QToolTip::hideText();
         } else {
-            QToolTip::showText(help->globalPos(), ToolTipAt(help->pos()), this, CellRect(cell));
+            QToolTip::showText(help->globalPos(), ToolTipAt(help->pos()), this, CellRect(cell),
+                               toolTipDuration());
         }
         return true;
     }

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPropertyAnimation>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 #include "catalogue/CatalogueFile.h"
@@ -15,6 +17,7 @@ namespace tallowin {
 namespace {
 
 constexpr int kHideAnimationMs = 250;
+constexpr int kEmptyMenuWidth = 120;
 
 bool HasScreen() {
     const QString platform = QGuiApplication::platformName();
@@ -46,10 +49,24 @@ void StartGameAndQuit(const StarcraftContext& context, const RunHooks& hooks) {
                            .arg(ToQString(context.install.Path)));
 }
 
+// Qt gives a menu without items no size at all: it would open as nothing while its button
+// stays pressed. With no versions the menu opens empty instead, the height of one blank item.
+void OpenEvenWhenEmpty(QMenu& menu) {
+    const QStyle* style = menu.style();
+    QStyleOptionMenuItem blank;
+    blank.initFrom(&menu);
+    const QSize text(0, menu.fontMetrics().height());
+    const int item = style->sizeFromContents(QStyle::CT_MenuItem, &blank, text, &menu).height();
+    const int frame = style->pixelMetric(QStyle::PM_MenuPanelWidth, &blank, &menu) +
+                      style->pixelMetric(QStyle::PM_MenuVMargin, &blank, &menu);
+    menu.setMinimumSize(kEmptyMenuWidth, item + 2 * frame);
+}
+
 }  // namespace
 
 QList<QAction*> FillVersionsMenu(QMenu& menu, const std::string& catalogueFile) {
     menu.clear();
+    OpenEvenWhenEmpty(menu);
     QList<QAction*> items;
     for (const std::string& name : ReadVersionNames(catalogueFile)) {
         const VersionLocation version = SplitVersionValue(ReadVersionValue(catalogueFile, name));

@@ -496,7 +496,7 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
               "[" + kV + "]\r\nClassic=E:\\SC|\r\nNew=|\r\n");
     EXPECT_EQ(ini.ReadString(kS, "StartColor", ""), "16711935");
     EXPECT_EQ(ini.ReadString(kS, "EndColor", ""), "7");
-    EXPECT_EQ(ini.ReadString(kS, "ReadReplayFacts", ""), "0");
+    EXPECT_FALSE(ini.Find(kS, "ReadReplayFacts"));  // off is the key's absence
     EXPECT_EQ(ini.ReadString("0", "FileName", ""), "a");
 
     // A single-key write that fails names the file and changes nothing, whoever runs the test.

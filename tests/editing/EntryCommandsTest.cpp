@@ -230,6 +230,32 @@ TEST(PropertiesCommand,
     EXPECT_EQ(w.catalogue().Entry(0), TwoByTwo("/r/a.rep"));
 }
 
+// A right or middle double click is two clicks of that button: it selects as they do and
+// opens nothing.
+TEST(PropertiesCommand, OnlyTheLeftButtonsDoubleClickOpensTheDialog) {
+    const auto listOfThree = [](EditingWindow& w) {
+        for (const char* file : {"/r/a.rep", "/r/b.rep", "/r/c.rep"})
+            w.catalogue().AppendEntry() = TwoByTwo(file);
+        w.Select({0});
+        return w.form->ReplayList->visualRect(w.form->ReplayList->model()->index(2, 0)).center();
+    };
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        EditingWindow clicked;
+        const QPoint row2 = listOfThree(clicked);
+        QTest::mouseClick(clicked.form->ReplayList->viewport(), button, {}, row2);
+
+        EditingWindow w;
+        listOfThree(w);
+        bool opened = false;
+        w.AnswerDialog([&](TAddReplayForm&) { opened = true; }, false);
+        QTest::mouseDClick(w.form->ReplayList->viewport(), button, {}, row2);
+        EXPECT_EQ(opened, button == Qt::LeftButton) << button;
+        if (button != Qt::LeftButton) {
+            EXPECT_EQ(w.form->SelectedRows(), clicked.form->SelectedRows()) << button;
+        }
+    }
+}
+
 TEST(PropertiesCommand, EnterWithNothingSelectedDoesNothing) {
     EditingWindow w;
     w.catalogue().AppendEntry() = TwoByTwo("/r/a.rep");

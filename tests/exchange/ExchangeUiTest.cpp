@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 
 #include "ExchangeFiles.h"
@@ -49,6 +53,7 @@ TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected
     to.prompter.files.push_back(Q(file));
     to.form->ImportBtnClick();
     EXPECT_EQ(to.prompter.fileRequests.at(0).filter, kFilter);
+    EXPECT_EQ(to.prompter.fileRequests.at(0).suffix, "rif");
     ASSERT_EQ(to.rows().size(), 4u);
     EXPECT_EQ(to.rows().Entry(1), from.rows().Entry(2));
     EXPECT_EQ(to.rows().Entry(2), from.rows().Entry(5));
@@ -174,6 +179,33 @@ TEST(ExchangeCommands, AnEntryFileFromWindowsImportsOnLinux) {
     EXPECT_EQ(w.rows().Entry(2).FileName, (w.folder.path() / "Games" / "x.rep").string());
     EXPECT_EQ(w.rows().Entry(3).FileName, "");
     EXPECT_EQ(w.rows().Entry(4).FileName, "");
+}
+
+// The real chooser, as Import and Export show it, with a name typed without an extension.
+TEST(ExchangeChoosers, ANameTypedWithoutExtensionIsTheRifFile) {
+    test::TempFolder folder;
+    WriteFile(folder.path() / "list.rif", "[0]\r\n");
+    QtPrompter prompter;
+    const auto type = [](const QString& name) {
+        QTimer::singleShot(0, [name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            // A refused name raises a message box over the chooser; it goes too.
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            dialog->selectFile(name);
+            static_cast<QDialog*>(dialog)->accept();  // the chooser's own checks run
+            if (dialog->isVisible()) dialog->reject();
+        });
+    };
+    type("list");
+    EXPECT_EQ(prompter.OpenFileWithDefaultSuffix(nullptr, {}, Q(folder.path()), kFilter, "rif"),
+              Q(folder.path() / "list.rif"));
+    type("fresh");
+    EXPECT_EQ(prompter.SaveFile(nullptr, {}, Q(folder.path()), kFilter, "rif"),
+              Q(folder.path() / "fresh.rif"));
 }
 
 }  // namespace

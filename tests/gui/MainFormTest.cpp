@@ -1,8 +1,10 @@
 #include "app/MainForm.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -79,6 +81,16 @@ TEST(MainForm, ToolbarHoldsTheSixteenButtonsInOrderWithTheirHints) {
     EXPECT_EQ(w.form->windowTitle(), "Tallowin Starcraft Replay Manager");
     EXPECT_EQ(w.form->SCBtn->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_TRUE(w.form->ReplayList->hasFocus() || QApplication::focusWidget() == nullptr);
+}
+
+TEST(MainForm, FirstStartShowsAClientAreaOf721By352CentredOnTheScreen) {
+    Window w;
+    EXPECT_EQ(w.form->size(), QSize(721, 352));  // the window manager adds its frame around it
+    // Centred up to the frame, whose size is known only once the window is on screen.
+    const QPoint off = w.form->geometry().center() - w.form->screen()->availableGeometry().center();
+    const QSize frame = w.form->frameGeometry().size() - w.form->size();
+    EXPECT_LE(std::abs(off.x()), frame.width()) << off.x();
+    EXPECT_LE(std::abs(off.y()), frame.height()) << off.y();
 }
 
 TEST(MainForm, FirstStartWithoutCatalogueThenClosingCreatesIt) {

@@ -403,7 +403,7 @@ TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
     EXPECT_NE(text.find("[\xA9Settings\xA9]"), std::string::npos);
 }
 
-TEST(SettingsDialog, ReadReplayFactsIsWrittenOnOKKeptByTheWindowAndSurvivesTheSave) {
+TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOnAndSurvivesTheSave) {
     test::StarcraftWindow w(kVersions);
     EXPECT_FALSE(w.form->Settings.ReadReplayFacts);  // off until the user turns it on
     const auto answer = [&](bool check, bool ok, bool* shownChecked = nullptr) {
@@ -422,10 +422,16 @@ TEST(SettingsDialog, ReadReplayFactsIsWrittenOnOKKeptByTheWindowAndSurvivesTheSa
     EXPECT_FALSE(shown);
     EXPECT_EQ(w.CatalogueText(), kVersions);  // Cancel writes nothing
     EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
+    answer(false, true);
+    EXPECT_EQ(w.CatalogueText(), kVersions);  // OK with it off and the same colours: not a byte
+    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
 
     answer(true, true);
     EXPECT_TRUE(w.CatalogueText().ends_with("EndColor=0\r\nReadReplayFacts=1\r\n"))
         << w.CatalogueText();
+    answer(false, true);
+    EXPECT_EQ(w.CatalogueText(), kVersions);  // turned off again: the key is gone at once
+    answer(true, true);
     EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
     answer(false, false, &shown);
     EXPECT_TRUE(shown);
@@ -439,7 +445,7 @@ TEST(SettingsDialog, ReadReplayFactsIsWrittenOnOKKeptByTheWindowAndSurvivesTheSa
     EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
 
     answer(false, true);
-    EXPECT_NE(w.CatalogueText().find("EndColor=0\r\nReadReplayFacts=0\r\n"), std::string::npos);
+    EXPECT_EQ(w.CatalogueText().find("ReadReplayFacts"), std::string::npos) << w.CatalogueText();
     EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
 }
 

@@ -56,6 +56,11 @@ public:
                                     const QString& filter) override {
         return fake.OpenFile(parent, caption, folder, filter);
     }
+    std::optional<QString> OpenFileWithDefaultSuffix(QWidget* parent, const QString& caption,
+                                                     const QString& folder, const QString& filter,
+                                                     const QString& suffix) override {
+        return fake.OpenFileWithDefaultSuffix(parent, caption, folder, filter, suffix);
+    }
     std::optional<QString> SaveFile(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter, const QString& suffix) override {
         return fake.SaveFile(parent, caption, folder, filter, suffix);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 
@@ -36,6 +38,25 @@ TEST(VersionsMenu, ListsTheVersionsOfTheFileWithFolderAndRegistryFileAsHint) {
     WriteFile(w.CataloguePath(), VersionsSection(""));
     w.form->BuildSCMenu();
     EXPECT_TRUE(w.form->VersionsMenu->actions().isEmpty());
+}
+
+TEST(VersionsMenu, WithNoVersionsTheArrowOpensAnEmptyMenu) {
+    test::StarcraftWindow w;
+    QMenu* menu = w.form->VersionsMenu;
+    ASSERT_TRUE(menu->actions().isEmpty());
+    QToolButton* button = w.form->SCBtn;
+    QRect shown;
+    QTimer::singleShot(0, menu, [&] {
+        if (menu->isVisible()) shown = menu->geometry();
+        menu->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(button->width() - 4, button->height() / 2));
+    QCoreApplication::processEvents();  // the check runs here when the menu never opened
+    EXPECT_GT(shown.width(), button->width()) << "an empty frame, not nothing";
+    EXPECT_GT(shown.height(), menu->fontMetrics().height());
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(w.quits, 0);  // the arrow is not the Run part
 }
 
 // A version folder with two files and a subfolder, and an install folder with an older copy.

@@ -24,7 +24,7 @@ public:
 
     std::vector<Shown> messages;
     std::deque<QMessageBox::StandardButton> answers;
-    std::deque<std::optional<QString>> files;    // OpenFile, SaveFile and ExistingFolder
+    std::deque<std::optional<QString>> files;  // the file and folder choosers
     std::deque<std::optional<QString>> texts;
     std::deque<std::optional<QColor>> colors;
     // Drives a dialog of the program's own; returns its result code.
@@ -46,6 +46,11 @@ public:
     std::optional<QString> OpenFile(QWidget*, const QString& caption, const QString& folder,
                                     const QString& filter) override {
         return NextFile({caption, folder, filter, {}});
+    }
+    std::optional<QString> OpenFileWithDefaultSuffix(QWidget*, const QString& caption,
+                                                     const QString& folder, const QString& filter,
+                                                     const QString& suffix) override {
+        return NextFile({caption, folder, filter, suffix});
     }
     std::optional<QString> SaveFile(QWidget*, const QString& caption, const QString& folder,
                                     const QString& filter, const QString& suffix) override {
