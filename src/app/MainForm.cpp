@@ -9,6 +9,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -51,6 +52,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     resize(729, 379);
     BuildToolBar();
     BuildList();
+    StatusBar = statusBar();
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
     FormCreate();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -209,6 +212,8 @@ bool TMainForm::FormCloseQuery() {
 void TMainForm::ShowError(const std::exception& error) {
     ShowErrorBox(prompter(), this, QString::fromStdString(error.what()));
 }
+
+void TMainForm::ShowStatus(const QString& text) { StatusBar->showMessage(text); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (FormCloseQuery())

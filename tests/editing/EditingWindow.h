@@ -23,10 +23,15 @@
 
 namespace tallowin::test {
 
-// Remembers the files it was asked to show instead of starting a file manager.
+// Remembers the files it was asked to show instead of starting a file manager, and answers as
+// a desktop with (`works`) or without one would.
 struct RecordingFileManager final : FileManager {
     std::vector<std::string> shown;
-    void ShowFile(const std::string& path) override { shown.push_back(path); }
+    bool works = true;
+    void ShowFile(const std::string& path, Outcome done) override {
+        shown.push_back(path);
+        done(works);
+    }
 };
 
 // The entry that Add makes of `file` when the user changes nothing but the names: the dialog's

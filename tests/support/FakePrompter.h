@@ -20,6 +20,7 @@ public:
         QString text;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
+        QString details;  // the unfoldable part of a detailed message
     };
 
     std::vector<Shown> messages;
@@ -37,10 +38,18 @@ public:
     QMessageBox::StandardButton Message(QWidget*, Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override {
-        messages.push_back({icon, title, text, buttons, defaultButton});
+        messages.push_back({icon, title, text, buttons, defaultButton, {}});
         if (answers.empty()) return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
         const auto answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    QMessageBox::StandardButton DetailedMessage(
+        QWidget* parent, Icon icon, const QString& title, const QString& text,
+        const QString& details, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton) override {
+        const auto answer = Message(parent, icon, title, text, buttons, defaultButton);
+        messages.back().details = details;
         return answer;
     }
     std::optional<QString> OpenFile(QWidget*, const QString& caption, const QString& folder,
