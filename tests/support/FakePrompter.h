@@ -24,6 +24,8 @@ public:
     };
 
     std::vector<Shown> messages;
+    // Runs while each message is up, before it is answered.
+    std::function<void(const Shown&)> onMessage;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<std::optional<QString>> files;    // OpenFile, SaveFile and ExistingFolder
     std::deque<std::optional<QString>> texts;
@@ -39,6 +41,7 @@ public:
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override {
         messages.push_back({icon, title, text, buttons, defaultButton, {}});
+        if (onMessage) onMessage(messages.back());
         if (answers.empty()) return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
         const auto answer = answers.front();
         answers.pop_front();
