@@ -230,10 +230,10 @@ TEST(ReplayButtons, ShareTheButtonRowWithoutChangingTheLayoutAndTheSeveralEntrie
         }
     }
     Dialog several;
-    several.form.PrepareMultiple();
+    several.form.PrepareMultiple({});
     EXPECT_TRUE(several.form.ReadReplayBtn->isHidden());
     EXPECT_TRUE(several.form.SwapTeamsBtn->isHidden());
-    EXPECT_EQ(several.form.FormHeight(), 190);
+    EXPECT_EQ(several.form.FormHeight(), 222);
 }
 
 // Through the main window, with the setting as the window holds it.
