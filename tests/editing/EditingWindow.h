@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,8 @@ struct EditingWindow {
     }
 
     Catalogue& catalogue() { return form->catalogue(); }
+    // What the last command said in the status bar.
+    QString Status() const { return form->statusBar()->currentMessage(); }
 
     // Writes a file of `bytes` bytes below the temporary folder and returns its path.
     std::string File(const std::string& relative, std::size_t bytes = 10) const {

@@ -328,6 +328,16 @@ TEST(PropertiesCommand,
     EXPECT_EQ(w.catalogue().Entry(0), TwoByTwo("/r/a.rep"));
 }
 
+TEST(PropertiesCommand, EnterWithNothingSelectedDoesNothing) {
+    EditingWindow w;
+    w.catalogue().AppendEntry() = TwoByTwo("/r/a.rep");
+    w.Select({});
+    bool opened = false;
+    w.AnswerDialog([&](TAddReplayForm&) { opened = true; });
+    QTest::keyClick(w.form->ReplayList, Qt::Key_Return);
+    EXPECT_FALSE(opened);
+}
+
 // The visible controls of a dialog that lie on one another or reach outside it.
 std::vector<std::string> LayoutFaults(const QDialog& dialog) {
     std::vector<const QWidget*> shown;
@@ -398,16 +408,6 @@ TEST(PropertiesCommand, EveryUseOfTheDialogIsLaidOutWithoutControlsOnOneAnother)
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(w.catalogue().Entry(i).GameType, before[i].GameType);
     }
-}
-
-TEST(PropertiesCommand, EnterWithNothingSelectedDoesNothing) {
-    EditingWindow w;
-    w.catalogue().AppendEntry() = TwoByTwo("/r/a.rep");
-    w.Select({});
-    bool opened = false;
-    w.AnswerDialog([&](TAddReplayForm&) { opened = true; });
-    QTest::keyClick(w.form->ReplayList, Qt::Key_Return);
-    EXPECT_FALSE(opened);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <QDBusMessage>
-#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -214,7 +213,7 @@ TEST(CleanDeadCommand, CountsFirstAsksWithTheNamesInTheDetailsAndReportsWhatItRe
         const std::vector<std::string> left{rows.a, rows.e};
         EXPECT_EQ(w.FileNames(), c.removed ? left : before);
         EXPECT_TRUE(fs::exists(rows.a));
-        EXPECT_EQ(w.form->statusBar()->currentMessage(), c.status);
+        EXPECT_EQ(w.Status(), c.status);
     }
 }
 
@@ -243,13 +242,12 @@ TEST(CleanDeadCommand, NamesDifferingInCaseAreTwoFilesHereAndNothingToRemoveIsSa
     EXPECT_EQ(w.prompter.messages.at(0).text,
               "Remove 1 entry whose replay file is missing and 1 duplicate entry from the list?\n"
               "No file on the disk is touched.");
-    EXPECT_EQ(w.form->statusBar()->currentMessage(), "Removed 1 dead entry and 1 duplicate");
+    EXPECT_EQ(w.Status(), "Removed 1 dead entry and 1 duplicate");
 
     w.form->CleanDeadBtnClick();
     EXPECT_EQ(w.prompter.messages.size(), 1u);  // no second question
     EXPECT_EQ(w.catalogue().size(), 2u);
-    EXPECT_EQ(w.form->statusBar()->currentMessage(),
-              "Nothing to remove: every entry names an existing file, none twice");
+    EXPECT_EQ(w.Status(), "Nothing to remove: every entry names an existing file, none twice");
 }
 
 TEST(CleanDeadCommand, AnEmptyCatalogueHasNothingToRemove) {
@@ -257,8 +255,7 @@ TEST(CleanDeadCommand, AnEmptyCatalogueHasNothingToRemove) {
     w.form->CleanDeadBtnClick();
     EXPECT_EQ(w.catalogue().size(), 0u);
     EXPECT_TRUE(w.prompter.messages.empty());
-    EXPECT_EQ(w.form->statusBar()->currentMessage(),
-              "Nothing to remove: every entry names an existing file, none twice");
+    EXPECT_EQ(w.Status(), "Nothing to remove: every entry names an existing file, none twice");
 }
 
 TEST(ExploreCommand, ShowsTheSelectedFileAsItIsNamedAndOnlyForOneRow) {
@@ -284,9 +281,9 @@ TEST(ExploreCommand, SaysInTheStatusBarWhetherAFileManagerTookTheFile) {
         w.AddRow("/r/My Replays/a.rep");
         w.Select({0});
         w.form->ExploreBtnClick();
-        EXPECT_EQ(w.form->statusBar()->currentMessage(),
-                  works ? "Showing /r/My Replays/a.rep in the file manager"
-                        : "No file manager could be started to show /r/My Replays/a.rep");
+        EXPECT_EQ(w.Status(), works
+                                  ? "Showing /r/My Replays/a.rep in the file manager"
+                                  : "No file manager could be started to show /r/My Replays/a.rep");
         EXPECT_TRUE(w.prompter.messages.empty());
     }
 }

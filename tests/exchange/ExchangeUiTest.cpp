@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QStatusBar>
 #include <filesystem>
 
 #include "ExchangeFiles.h"
@@ -43,7 +42,7 @@ TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected
     EXPECT_NE(text.find("[5]\r\nFileName=r5.rep\r\n"), std::string::npos);
     EXPECT_EQ(from.rows().size(), 10u);
     EXPECT_EQ(from.Selected(), (std::vector<std::size_t>{2, 5, 9}));
-    EXPECT_EQ(from.form->statusBar()->currentMessage(), "Exported 3 entries to " + Q(file));
+    EXPECT_EQ(from.Status(), "Exported 3 entries to " + Q(file));
 
     TestWindow to;
     to.rows().AppendEntry().Map = "mine";
@@ -57,7 +56,7 @@ TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected
     EXPECT_EQ(to.rows().Entry(3), from.rows().Entry(9));
     EXPECT_EQ(to.Selected(), (std::vector<std::size_t>{0}));
     EXPECT_TRUE(to.prompter.messages.empty());
-    EXPECT_EQ(to.form->statusBar()->currentMessage(), "Imported 3 entries from three.rif");
+    EXPECT_EQ(to.Status(), "Imported 3 entries from three.rif");
 }
 
 // A file cut short in a copy or a download must not add a part of an entry without a word.
@@ -118,7 +117,7 @@ TEST(ExchangeCommands, AnEntryFileCutShortOrWithoutEntriesIsSaidSoAndOnlyWholeEn
             got.FileName = from.rows().Entry(i).FileName;
             EXPECT_EQ(got, from.rows().Entry(i));
         }
-        EXPECT_EQ(to.form->statusBar()->currentMessage(),
+        EXPECT_EQ(to.Status(),
                   c.rows == 0
                       ? QString()
                       : QStringLiteral("Imported %1 from list.rif")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QStatusBar>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -111,6 +112,8 @@ struct StarcraftWindow {
     std::filesystem::path CataloguePath() const { return folder.path() / "Replays.dat"; }
     std::string CatalogueText() const { return ReadFile(CataloguePath()); }
     FakePrompter& prompts() { return prompter.fake; }
+    // What the last command said in the status bar.
+    QString Status() const { return form->statusBar()->currentMessage(); }
 };
 
 }  // namespace tallowin::test

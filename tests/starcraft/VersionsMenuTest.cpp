@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
-#include <QStatusBar>
 #include <QToolButton>
 #include <filesystem>
 
@@ -86,7 +85,7 @@ TEST(SwitchVersion, AsksWithTheExactWarningAndNoChangesNothing) {
                                           f.registry.string() + "] with registry?");
     EXPECT_EQ(ReadFile(f.Install() / "StarCraft.exe"), "exe 1.16");
     EXPECT_TRUE(f.w.launcher.merged.empty());
-    EXPECT_EQ(f.w.form->statusBar()->currentMessage(), "");
+    EXPECT_EQ(f.w.Status(), "");
 }
 
 TEST(SwitchVersion, YesCopiesThePlainFilesThenMergesInTheGamesPrefix) {
@@ -104,7 +103,7 @@ TEST(SwitchVersion, YesCopiesThePlainFilesThenMergesInTheGamesPrefix) {
     EXPECT_TRUE(f.w.launcher.games.empty());
     EXPECT_EQ(f.w.quits, 0);
     EXPECT_TRUE(f.w.form->isVisible());
-    EXPECT_EQ(f.w.form->statusBar()->currentMessage(), "Switched to version Classic");
+    EXPECT_EQ(f.w.Status(), "Switched to version Classic");
 }
 
 TEST(SwitchVersion, FilesThatCouldNotBeCopiedAreListedAfterTheOthersAreCopied) {
@@ -121,8 +120,7 @@ TEST(SwitchVersion, FilesThatCouldNotBeCopiedAreListedAfterTheOthersAreCopied) {
         "These files were not copied to [" + f.w.InstallFolder() + "]:\nstorm.dll: ")))
         << report.text.toStdString();
     EXPECT_FALSE(report.text.contains("StarCraft.exe"));
-    EXPECT_EQ(f.w.form->statusBar()->currentMessage(),
-              "Switched to version Classic, with the errors shown");
+    EXPECT_EQ(f.w.Status(), "Switched to version Classic, with the errors shown");
 }
 
 TEST(SwitchVersion, AMissingFolderOrRegistryFileIsSkippedWithoutAWord) {
