@@ -37,6 +37,12 @@ void Fill(Fixture& f, std::size_t rows) {
     }
 }
 
+// The disk of the fixture. The repeated names differ in case only, so the rows are compared
+// as Windows compares names, which folds them.
+ExistingFileProbe Probe(const Fixture& f) {
+    return [&f](const std::string& p) { return f.existing.count(p) > 0; };
+}
+
 void BM_CleanDead(benchmark::State& state) {
     Fixture f;
     std::size_t removed = 0;
@@ -44,8 +50,7 @@ void BM_CleanDead(benchmark::State& state) {
         state.PauseTiming();
         Fill(f, static_cast<std::size_t>(state.range(0)));
         state.ResumeTiming();
-        const auto rows = DeadAndDuplicateRows(
-            f.catalogue, [&f](const std::string& p) { return f.existing.count(p) > 0; });
+        const auto rows = DeadAndDuplicateRows(f.catalogue, Probe(f), PathStyle::Windows).All();
         removed = rows.size();
         f.catalogue.DeleteRows(rows);
         benchmark::DoNotOptimize(f.catalogue.size());
@@ -64,8 +69,7 @@ void BM_FindDeadRowsOnly(benchmark::State& state) {
     Fixture f;
     Fill(f, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DeadAndDuplicateRows(
-            f.catalogue, [&f](const std::string& p) { return f.existing.count(p) > 0; }));
+        benchmark::DoNotOptimize(DeadAndDuplicateRows(f.catalogue, Probe(f), PathStyle::Windows));
     }
     state.SetComplexityN(state.range(0));
 }
@@ -80,8 +84,7 @@ void BM_PlainDeleteRows(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Fill(f, static_cast<std::size_t>(state.range(0)));
-        const auto rows = DeadAndDuplicateRows(
-            f.catalogue, [&f](const std::string& p) { return f.existing.count(p) > 0; });
+        const auto rows = DeadAndDuplicateRows(f.catalogue, Probe(f), PathStyle::Windows).All();
         state.ResumeTiming();
         f.catalogue.DeleteRows(rows);
     }

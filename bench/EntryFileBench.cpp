@@ -139,7 +139,7 @@ void BM_Import(benchmark::State& state) {
     Fixture& f = Shared();
     Catalogue into;
     for (auto _ : state) {
-        const std::size_t n = ImportEntries(f.entryFile, into);
+        const std::size_t n = ImportEntries(f.entryFile, into).Added;
         if (n != kEntries) state.SkipWithError("wrong number of entries");
         state.PauseTiming();
         into.Clear();
@@ -178,7 +178,7 @@ void BM_ImportCold(benchmark::State& state) {
         into.Clear();
         DropFromCache(f.entryFile);
         state.ResumeTiming();
-        if (ImportEntries(f.entryFile, into) != kEntries) state.SkipWithError("wrong count");
+        if (ImportEntries(f.entryFile, into).Added != kEntries) state.SkipWithError("wrong count");
     }
     Report(state, f.bytes.size());
 }

@@ -10,6 +10,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -53,6 +54,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     resize(kClientWidth, kClientHeight);  // the frame around it is the window manager's
     BuildToolBar();
     BuildList();
+    StatusBar = statusBar();
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
     FormCreate();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -210,6 +213,8 @@ bool TMainForm::FormCloseQuery() {
 void TMainForm::ShowError(const std::exception& error) {
     ShowErrorBox(prompter(), this, QString::fromStdString(error.what()));
 }
+
+void TMainForm::ShowStatus(const QString& text) { StatusBar->showMessage(text); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (FormCloseQuery())

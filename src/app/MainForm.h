@@ -12,6 +12,7 @@
 #include "search/SearchRec.h"
 
 class QMenu;
+class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QSessionManager;
@@ -90,6 +91,7 @@ public:
     QToolButton* CloseBtn = nullptr;
     QMenu* VersionsMenu = nullptr;
     FileDropTarget* FileDrop = nullptr;
+    QStatusBar* StatusBar = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter();
@@ -102,6 +104,8 @@ public:
     // Saves as closing does; false (after showing the error) when the save failed.
     bool FormCloseQuery();
     void ShowError(const std::exception& error);
+    // Says in the status bar what a command did; it stays until the next report.
+    void ShowStatus(const QString& text);
 
     // Toolbar commands.
     void AddReplayBtnClick();

@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <exception>
 
 #include "app/MainForm.h"
@@ -47,7 +48,13 @@ void TMainForm::FileDropFMDragDrop(const std::vector<std::string>& paths) {
 }
 
 void TMainForm::ExploreBtnClick() {
-    Run(*this, [this] { ExploreEntry(fileManager(), catalogue(), SelectedRows()); });
+    // The file manager may answer after the window has gone.
+    Run(*this, [this] {
+        ExploreEntry(fileManager(), catalogue(), SelectedRows(),
+                     [window = QPointer<TMainForm>(this)](const QString& text) {
+                         if (window) window->ShowStatus(text);
+                     });
+    });
 }
 
 void TMainForm::DeleteBtnClick() {
@@ -59,7 +66,10 @@ void TMainForm::DeleteFileBtnClick() {
 }
 
 void TMainForm::CleanDeadBtnClick() {
-    Run(*this, [this] { CleanDeadEntries(catalogue()); });
+    Run(*this, [this] {
+        if (const QString report = CleanDeadEntries(Editing(*this)); !report.isEmpty())
+            ShowStatus(report);
+    });
 }
 
 }  // namespace tallowin

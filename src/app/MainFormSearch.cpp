@@ -1,9 +1,12 @@
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/MainForm.h"
 #include "catalogue/EntryFile.h"
 #include "search/FindNextCommand.h"
 #include "search/SearchForm.h"
+#include "view/QtText.h"
 #include "view/ReplayListView.h"
 
 namespace tallowin {
@@ -35,8 +38,10 @@ void TMainForm::ExportBtnClick() {
     const auto file = prompter().SaveFile(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
     if (!file) return;
     try {
-        ExportEntries(QFile::encodeName(*file).toStdString(), catalogue(), SelectedRows(),
-                      fileWriter());
+        const std::vector<std::size_t> rows = SelectedRows();
+        ExportEntries(QFile::encodeName(*file).toStdString(), catalogue(), rows, fileWriter());
+        ShowStatus(QStringLiteral("Exported %1 to %2")
+                       .arg(CountText(rows.size(), "entry", "entries"), *file));
     } catch (const std::exception& error) {
         ShowError(error);
     }
@@ -46,11 +51,31 @@ void TMainForm::ImportBtnClick() {
     const auto file =
         prompter().OpenFileWithDefaultSuffix(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
     if (!file) return;
+    EntryFileImport result;
     try {
-        ImportEntries(QFile::encodeName(*file).toStdString(), catalogue());
+        result = ImportEntries(QFile::encodeName(*file).toStdString(), catalogue());
     } catch (const std::exception& error) {
         ShowError(error);
+        return;
     }
+    const QString name = QFileInfo(*file).fileName();
+    const QString imported = CountText(result.Added, "entry", "entries");
+    if (result.Added > 0) ShowStatus(QStringLiteral("Imported %1 from %2").arg(imported, name));
+    QString problem;
+    if (result.CutShort) {
+        problem = QStringLiteral(
+                      "%1 ends in the middle of an entry, as if it had been cut short. "
+                      "The unfinished entry was left out; ")
+                      .arg(name) +
+                  (result.Added > 0 ? QStringLiteral("the %1 before it %2 imported.")
+                                          .arg(imported, result.Added == 1 ? "was" : "were")
+                                    : QStringLiteral("nothing was imported."));
+    } else if (result.Added == 0) {
+        problem = QStringLiteral("%1 holds no entries; nothing was imported.").arg(name);
+    }
+    if (problem.isEmpty()) return;
+    prompter().Message(this, Prompter::Icon::Warning, QCoreApplication::applicationName(), problem,
+                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace tallowin

@@ -51,8 +51,15 @@ void TMainForm::BuildSCMenu() {
 void TMainForm::MIClick() {
     const auto* item = qobject_cast<QAction*>(sender());
     if (!item) return;
-    SwitchVersion({this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}},
-                  VersionOfItem(*item));
+    const SwitchOutcome outcome = SwitchVersion(
+        {this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}},
+        VersionOfItem(*item));
+    const QString name = VersionNameOfItem(*item);
+    if (outcome == SwitchOutcome::Switched) {
+        ShowStatus(QStringLiteral("Switched to version %1").arg(name));
+    } else if (outcome == SwitchOutcome::SwitchedWithErrors) {
+        ShowStatus(QStringLiteral("Switched to version %1, with the errors shown").arg(name));
+    }
 }
 
 void TMainForm::SCBtnClick() {

@@ -48,6 +48,50 @@ void AppendExported(std::string& out, const EntryFileNamer& namer, const Catalog
     AppendEntrySection(out, std::to_string(position), entry, name, fs);
 }
 
+// Where the last section header of the text begins; npos when there is none. Reads the lines
+// from the end, so only the last section is looked at.
+std::size_t LastSectionStart(std::string_view text) {
+    std::size_t end = text.size();  // where the line looked at ends, before its LF
+    while (true) {
+        const std::size_t lf = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
+        const std::size_t begin = lf == std::string_view::npos ? 0 : lf + 1;
+        std::string_view line = text.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (ParseIniLine(line).kind == IniLine::kSection) return begin;
+        if (lf == std::string_view::npos) return std::string_view::npos;
+        end = lf;
+    }
+}
+
+struct WholeEntries {
+    std::size_t End;  // the text up to here holds only whole entries
+    bool CutShort;
+};
+
+// An export ends every line, its last one included, so a file whose last line is unfinished was
+// cut short: its last entry is whole only when the section holds every key an export writes for
+// it, and a last line that is not a key (a header cut midway) means an entry was lost after it.
+// A file that ends in a line end is taken as it stands, as a hand-made file with keys left out
+// may be.
+WholeEntries FindWholeEntries(std::string_view text, const FormatSettings& fs) {
+    if (text.empty() || text.back() == '\n') return {text.size(), false};
+    const std::size_t last = LastSectionStart(text);
+    if (last == std::string_view::npos) return {text.size(), false};  // no entry to cut
+    TReplayEntry scratch;
+    EntrySectionReader reader(fs, CurrentYear());
+    reader.Begin(scratch);
+    bool endsInKey = false;
+    ForEachLine(text.substr(last), [&](std::string_view raw) {
+        const IniLine line = ParseIniLine(raw);
+        endsInKey = line.kind == IniLine::kKey || TrimIniBlanks(raw).empty();
+        if (line.kind == IniLine::kKey) reader.Key(line.name, line.value);
+    });
+    const bool whole = reader.Complete();
+    reader.Finish();
+    if (!whole) return {last, true};
+    return {text.size(), !endsInKey};
+}
+
 }  // namespace
 
 std::string EntryFileText(std::string_view path, const Catalogue& catalogue,
@@ -116,10 +160,14 @@ std::size_t ImportEntryText(std::string_view text, std::string_view path, Catalo
     return next - first;
 }
 
-std::size_t ImportEntries(const std::string& path, Catalogue& catalogue, PathStyle style,
-                          const FormatSettings& fs) {
+EntryFileImport ImportEntries(const std::string& path, Catalogue& catalogue, PathStyle style,
+                              const FormatSettings& fs) {
     const std::optional<std::string> text = ReadWholeFile(path);
-    return text ? ImportEntryText(*text, path, catalogue, style, fs) : 0;
+    if (!text) return {};
+    const WholeEntries whole = FindWholeEntries(*text, fs);
+    return {
+        ImportEntryText(std::string_view(*text).substr(0, whole.End), path, catalogue, style, fs),
+        whole.CutShort};
 }
 
 }  // namespace tallowin

@@ -37,10 +37,18 @@ std::size_t ImportEntryText(std::string_view text, std::string_view path, Catalo
                             PathStyle style = kNativePathStyle,
                             const FormatSettings& fs = CurrentFormatSettings());
 
-// The same for the file at `path`, which is only read. A missing file has no sections; one that
-// cannot be read throws ReadError and adds nothing.
-std::size_t ImportEntries(const std::string& path, Catalogue& catalogue,
-                          PathStyle style = kNativePathStyle,
-                          const FormatSettings& fs = CurrentFormatSettings());
+struct EntryFileImport {
+    std::size_t Added = 0;  // rows appended
+    // The file ends midway through a line, as an export never does: it was cut short. An
+    // unfinished last entry is then left out rather than added with a part of its values.
+    bool CutShort = false;
+};
+
+// The same for the file at `path`, which is only read, with a file that was cut short told
+// apart. A missing file has no sections; one that cannot be read throws ReadError and adds
+// nothing.
+EntryFileImport ImportEntries(const std::string& path, Catalogue& catalogue,
+                              PathStyle style = kNativePathStyle,
+                              const FormatSettings& fs = CurrentFormatSettings());
 
 }  // namespace tallowin

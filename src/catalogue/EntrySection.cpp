@@ -184,6 +184,15 @@ void EntrySectionReader::Key(std::string_view key, std::string_view value) {
     }
 }
 
+bool EntrySectionReader::Complete() const {
+    constexpr std::uint32_t kEntryKeys = (std::uint32_t{1} << kSlotKeys) - 1;
+    // Without its game type the slots in use are unknown; the key is missing anyway.
+    if ((seen_ & kEntryKeys) != kEntryKeys) return false;
+    const int slots = SlotsInUse(entry_->GameType);
+    const std::uint32_t slotKeys = ((std::uint32_t{1} << (4 * slots)) - 1) << kSlotKeys;
+    return (seen_ & slotKeys) == slotKeys;
+}
+
 void EntrySectionReader::Finish() {
     TReplayEntry& e = *entry_;
     const auto missing = [this](int k) { return (seen_ & (std::uint32_t{1} << k)) == 0; };

@@ -28,6 +28,9 @@ public:
     void Begin(TReplayEntry& entry);
     // `value` as readers see it (IniValueText).
     void Key(std::string_view key, std::string_view value);
+    // Whether the section so far holds every key that an export writes for the entry, the slots
+    // of its game type included. Asked before Finish.
+    bool Complete() const;
     // Gives missing keys their defaults and empties the slots the game type does not use, as
     // if their keys had never been read.
     void Finish();

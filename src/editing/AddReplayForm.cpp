@@ -11,8 +11,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "catalogue/DateTime.h"
@@ -38,8 +42,19 @@ constexpr int kSwapTeamsBtnWidth = 96;
 constexpr const char* kDefaultMap = "The Lost Temple";
 constexpr const char* kOkHint = "You have to fill in the highlighted fields";
 constexpr const char* kRatingPrefix = "Rating: ";
+constexpr const char* kSeveralValues = "(several values)";
 
 QString Q(std::string_view text) { return ToQString(text); }
+
+// The value all the entries share, or nothing when they differ or there are none.
+template <typename Get, typename Value = std::invoke_result_t<Get, const TReplayEntry&>>
+std::optional<Value> Common(const std::vector<const TReplayEntry*>& entries, Get get) {
+    if (entries.empty()) return std::nullopt;
+    const auto first = get(*entries.front());
+    for (const TReplayEntry* entry : entries)
+        if (!(get(*entry) == first)) return std::nullopt;
+    return first;
+}
 
 QLabel* MakeLabel(const char* text, QWidget* parent, bool bold = false) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -124,6 +139,8 @@ void TAddReplayForm::BuildControls() {
         connect(playerEdits_[i], &QLineEdit::textChanged, this, &TAddReplayForm::ValidateInput);
     }
 
+    ChangedFieldsLabel = new QLabel(this);
+    ChangedFieldsLabel->hide();
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
@@ -206,6 +223,7 @@ void TAddReplayForm::PlaceControls() {
     Label4->setGeometry(half + 10, kTeamRowTop, half - 18, 17);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Bevel1->setGeometry(half - 1, kTeamRowTop, 2, LayoutForGameType(0).BevelHeight);
+    ChangedFieldsLabel->setGeometry(8, kTeamRowTop, w - 16, 17);
 
     const int editWidth = half - 8 - kRaceBtnSize - 4 - 10;
     for (int row = 0; row < kTeamSlots; ++row) {
@@ -264,7 +282,11 @@ void TAddReplayForm::showEvent(QShowEvent* event) {
 }
 
 void TAddReplayForm::GameTypeComboChange() {
-    const GameTypeLayout layout = LayoutForGameType(GameTypeCombo->currentIndex());
+    // With no game type (a code outside the list, from a hand-edited file) the first player row
+    // still shows, unless a caller hid it: the window keeps room for it as for "1X1".
+    const int item = GameTypeCombo->currentIndex();
+    const GameTypeLayout layout =
+        LayoutForGameType(PlayerEdit1->isHidden() ? item : std::max(item, 0));
     for (int row = 2; row <= kTeamSlots; ++row) {
         const bool shown = layout.RowShown[static_cast<std::size_t>(row - 2)];
         for (int slot : {row, row + kTeamSlots}) {
@@ -408,13 +430,7 @@ void TAddReplayForm::PrepareEntry(const TReplayEntry& entry) {
     MapNameEdit->setEditText(Q(entry.Map));
     SCPlatFormCombo1->setCurrentIndex(entry.Platform.Broodwar ? 1 : 0);
     SCPlatFormCombo2->setEditText(Q(entry.Platform.Version));
-    if (entry.Rating >= 0 && entry.Rating < static_cast<int>(RatingMI.size())) {
-        Rating10MIClick(RatingMI[static_cast<std::size_t>(entry.Rating)]);
-    } else {
-        // No item stands for a rating outside 0 to 10: show the number and keep it.
-        ratingTag_ = entry.Rating;
-        RatingBtn->setText(QString::fromLatin1(kRatingPrefix) + QString::number(entry.Rating));
-    }
+    ShowRating(entry.Rating);
     CommentsEdit->setText(Q(entry.Comments));
     for (int k = 0; k < kTeamSlots; ++k) {
         PlayerEdit(k + 1)->setText(Q(entry.Winners[static_cast<std::size_t>(k)].Name));
@@ -428,7 +444,17 @@ void TAddReplayForm::PrepareEntry(const TReplayEntry& entry) {
     ValidateInput();
 }
 
-void TAddReplayForm::PrepareMultiple() {
+void TAddReplayForm::ShowRating(int rating) {
+    if (rating >= 0 && rating < static_cast<int>(RatingMI.size())) {
+        Rating10MIClick(RatingMI[static_cast<std::size_t>(rating)]);
+    } else {
+        // No item stands for a rating outside 0 to 10: show the number and keep it.
+        ratingTag_ = rating;
+        RatingBtn->setText(QString::fromLatin1(kRatingPrefix) + QString::number(rating));
+    }
+}
+
+void TAddReplayForm::PrepareMultiple(const std::vector<const TReplayEntry*>& entries) {
     setWindowTitle(QStringLiteral("Multiple Replay Properties"));
     for (QWidget* w : std::initializer_list<QWidget*>{
              FileNameEdit, BrowseFileBtn, Label1, PlayerEdit1, PlayerEdit5, RaceBtn1, RaceBtn5,
@@ -439,9 +465,95 @@ void TAddReplayForm::PrepareMultiple() {
     GameTypeCombo->setCurrentIndex(-1);
     GameTypeComboChange();
     SetFormHeight(kMultiplePropertiesHeight);
-    SCPlatFormCombo1->setCurrentIndex(1);
-    SCPlatFormCombo2->setCurrentIndex(3);
+    multipleCount_ = entries.size();
+    ShowCommonValues(entries);
+    ChangedFieldsLabel->show();
+    ShowChangedFields();
     ValidateInput();
+    // Connected once the values are shown, so that only the user's changes count.
+    connect(MapNameEdit, &QComboBox::editTextChanged, this, [this] { MarkChanged(kMapField); });
+    connect(SCPlatFormCombo1, &QComboBox::currentIndexChanged, this,
+            [this] { MarkChanged(kPlatformField); });
+    connect(SCPlatFormCombo2, &QComboBox::editTextChanged, this,
+            [this] { MarkChanged(kVersionField); });
+    connect(RatingMenu, &QMenu::triggered, this, [this] { MarkChanged(kRatingField); });
+    connect(CommentsEdit, &QLineEdit::textChanged, this, [this] { MarkChanged(kCommentsField); });
+}
+
+void TAddReplayForm::ShowCommonValues(const std::vector<const TReplayEntry*>& entries) {
+    const QString several = QString::fromLatin1(kSeveralValues);
+    // Bytes as the entries hold them, so a value shown and left alone keeps them.
+    const auto map = Common(entries, [](const TReplayEntry& e) { return e.Map; });
+    shown_.Map = map.value_or(std::string());
+    MapNameEdit->setEditText(Q(shown_.Map));
+    if (!map) MapNameEdit->lineEdit()->setPlaceholderText(several);
+
+    const auto broodwar =
+        Common(entries, [](const TReplayEntry& e) { return e.Platform.Broodwar; });
+    SCPlatFormCombo1->setCurrentIndex(broodwar ? (*broodwar ? 1 : 0) : -1);
+    if (!broodwar) SCPlatFormCombo1->setPlaceholderText(several);
+
+    const auto version = Common(entries, [](const TReplayEntry& e) { return e.Platform.Version; });
+    shown_.Platform.Version = version.value_or(std::string());
+    SCPlatFormCombo2->setEditText(Q(shown_.Platform.Version));
+    if (!version) SCPlatFormCombo2->lineEdit()->setPlaceholderText(several);
+
+    if (const auto rating = Common(entries, [](const TReplayEntry& e) { return e.Rating; })) {
+        ShowRating(*rating);
+    } else {
+        RatingBtn->setText(QString::fromLatin1(kRatingPrefix) + several);
+    }
+
+    const auto comments = Common(entries, [](const TReplayEntry& e) { return e.Comments; });
+    shown_.Comments = comments.value_or(std::string());
+    CommentsEdit->setText(Q(shown_.Comments));
+    if (!comments) CommentsEdit->setPlaceholderText(several);
+}
+
+std::array<TAddReplayForm::SharedControl, 5> TAddReplayForm::SharedControls() const {
+    return {{{kMapField, "map", MapNameEdit},
+             {kPlatformField, "platform", SCPlatFormCombo1},
+             {kVersionField, "version", SCPlatFormCombo2},
+             {kRatingField, "rating", RatingBtn},
+             {kCommentsField, "comments", CommentsEdit}}};
+}
+
+void TAddReplayForm::MarkChanged(SharedField field) {
+    changed_ |= field;
+    for (const SharedControl& shared : SharedControls()) {
+        if (shared.Field != field) continue;
+        QFont bold = shared.Control->font();
+        bold.setBold(true);
+        shared.Control->setFont(bold);
+    }
+    ShowChangedFields();
+}
+
+void TAddReplayForm::ShowChangedFields() {
+    if (multipleCount_ == 0) {
+        ChangedFieldsLabel->setText(QStringLiteral("No entry is selected: OK changes nothing."));
+        return;
+    }
+    const QString entries = CountText(multipleCount_, "entry", "entries");
+    QStringList names;
+    for (const SharedControl& shared : SharedControls())
+        if (changed_ & shared.Field) names << QString::fromLatin1(shared.Name);
+    ChangedFieldsLabel->setText(
+        names.isEmpty()
+            ? QStringLiteral("A field you change is written to all %1; the others keep their own.")
+                  .arg(entries)
+            : QStringLiteral("Written to all %1 (in bold): %2.").arg(entries, names.join(", ")));
+}
+
+void TAddReplayForm::ReadChanged(TReplayEntry& entry) const {
+    if (changed_ & kMapField) entry.Map = MapBytes();
+    if (changed_ & kPlatformField) entry.Platform.Broodwar = SCPlatFormCombo1->currentIndex() != 0;
+    if (changed_ & kVersionField)
+        entry.Platform.Version =
+            FromQString(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
+    if (changed_ & kRatingField) entry.Rating = ratingTag_;
+    if (changed_ & kCommentsField)
+        entry.Comments = FromQString(CommentsEdit->text(), shown_.Comments);
 }
 
 void TAddReplayForm::ReadShared(TReplayEntry& entry) const {
@@ -456,7 +568,9 @@ void TAddReplayForm::ReadEntry(TReplayEntry& entry) const {
     entry.FileName = fileName_;
     ReadShared(entry);
     entry.Length = FromQTime(GameLengthEdit->time());
-    entry.GameType = GameTypeCombo->currentIndex();
+    // A stored code the list has no item for stays until the user picks a game type.
+    const int item = GameTypeCombo->currentIndex();
+    entry.GameType = item >= 0 ? item : shown_.GameType;
     for (std::size_t k = 0; k < kTeamSlots; ++k) {
         entry.Winners[k].Name =
             FromQString(PlayerEdit(static_cast<int>(k) + 1)->text(), shown_.Winners[k].Name);

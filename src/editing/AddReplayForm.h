@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "catalogue/ReplayEntry.h"
 
@@ -39,16 +40,29 @@ public:
     TAddReplayForm(const std::string& scPath, Prompter& prompter, QWidget* parent = nullptr);
     ~TAddReplayForm() override;
 
+    // The fields the several-entries use may write; a flag each.
+    enum SharedField : unsigned {
+        kMapField = 1,
+        kPlatformField = 2,
+        kVersionField = 4,
+        kRatingField = 8,
+        kCommentsField = 16,
+    };
+
     // The three uses. Each sets the controls, derives the layout and the OK state.
     void PrepareAdd();
     void PrepareEntry(const TReplayEntry& entry);  // "Replay Properties"
-    void PrepareMultiple();                        // "Multiple Replay Properties"
+    // "Multiple Replay Properties": a field shows the entries' value when they all agree and
+    // stays blank otherwise. Only the fields the user then changes are written.
+    void PrepareMultiple(const std::vector<const TReplayEntry*>& entries);
 
     // Every field the dialog holds (all of it but FileDate and FileSize), all eight slots
     // whether shown or not.
     void ReadEntry(TReplayEntry& entry) const;
-    // The five fields that the several-entries use writes.
-    void ReadShared(TReplayEntry& entry) const;
+    // The shared fields the user changed in the several-entries use, and nothing else.
+    void ReadChanged(TReplayEntry& entry) const;
+    // SharedField flags of the fields changed since PrepareMultiple.
+    unsigned ChangedFields() const { return changed_; }
 
     // Handlers.
     void GameTypeComboChange();
@@ -115,6 +129,8 @@ public:
     QLineEdit* PlayerEdit6 = nullptr;
     QLineEdit* PlayerEdit7 = nullptr;
     QLineEdit* PlayerEdit8 = nullptr;
+    // Several-entries use only: which fields OK writes.
+    QLabel* ChangedFieldsLabel = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QPushButton* ReadReplayBtn = nullptr;
@@ -144,7 +160,21 @@ private:
     void PlaceControls();
     void FormCreate();
     std::string MapBytes() const;
+    // The five shared fields from the dialog.
+    void ReadShared(TReplayEntry& entry) const;
     void ShowGameFacts(const replay::GameFacts& game);
+    void ShowCommonValues(const std::vector<const TReplayEntry*>& entries);
+    // The stored rating on the rating button; one outside 0 to 10 as its number, kept.
+    void ShowRating(int rating);
+    struct SharedControl {
+        SharedField Field;
+        const char* Name;
+        QWidget* Control;
+    };
+    std::array<SharedControl, 5> SharedControls() const;
+    // A shared field the user changed: it is marked and OK will write it.
+    void MarkChanged(SharedField field);
+    void ShowChangedFields();
 
     std::string scPath_;
     Prompter& prompter_;
@@ -157,6 +187,8 @@ private:
     int formHeight_ = 0;
     std::string fileName_;
     bool readFactsOnBrowse_ = false;
+    unsigned changed_ = 0;
+    std::size_t multipleCount_ = 0;
     // What the controls were filled with, so that text the user left alone keeps its bytes.
     TReplayEntry shown_;
 };

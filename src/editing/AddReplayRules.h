@@ -25,8 +25,9 @@ bool PlayerRowShown(int row, int itemIndex);
 // OK and Cancel sit this far above the window's height.
 int ButtonsTopFor(int formHeight);
 
-// Window height of the several-entries variant, whose game type has no item.
-inline constexpr int kMultiplePropertiesHeight = 190;
+// Window height of the several-entries variant, whose game type has no item: the shared
+// fields and, below them, the line saying which of them OK writes.
+inline constexpr int kMultiplePropertiesHeight = 222;
 
 struct TextControlState {
     std::string Text;

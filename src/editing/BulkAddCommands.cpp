@@ -34,7 +34,7 @@ void AppendAndReport(const EditingContext& context, std::vector<std::string> fil
     const BulkAddResult result = AppendReplayFiles(
         context.catalogue, std::move(files), readInfo,
         [&progress](std::size_t done, std::size_t total) { return progress.Files(done, total); });
-    progress.Dialog().hide();
+    progress.Close();
 
     std::string text;
     if (!result.Skipped.empty()) {
@@ -73,7 +73,10 @@ void AddFolder(const EditingContext& context, std::string& lastFolder) {
     platform::FolderWalkResult walk = platform::CollectFiles(
         lastFolder, "*.rep", subfolders,
         [&progress](const std::string& folder) { return progress.Folder(folder); });
-    if (walk.Cancelled) return;
+    if (walk.Cancelled) {
+        progress.Close();
+        return;
+    }
     AppendAndReport(context, std::move(walk.Files), progress);
 }
 

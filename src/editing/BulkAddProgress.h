@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace tallowin {
@@ -22,13 +23,18 @@ public:
     bool Folder(const std::string& folder);
     // While the files found are added, `done` of `total`. False once the user has cancelled.
     bool Files(std::size_t done, std::size_t total);
+    // The work has ended: the window goes for good, before any summary is shown. A hidden
+    // progress dialog would still come up once its delay passed, over the summary.
+    void Close();
 
-    QProgressDialog& Dialog() { return dialog_; }
+    // The window, none once closed.
+    QProgressDialog* Dialog() { return dialog_.get(); }
 
 private:
     bool Tick();
 
-    QProgressDialog dialog_;
+    std::unique_ptr<QProgressDialog> dialog_;
+    bool cancelled_ = false;
     QElapsedTimer clock_;
     std::chrono::milliseconds delay_;
 };

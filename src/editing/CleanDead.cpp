@@ -1,27 +1,48 @@
 #include "editing/CleanDead.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "catalogue/Text.h"
 
 namespace tallowin {
+namespace {
 
-std::vector<std::size_t> DeadAndDuplicateRows(const Catalogue& catalogue,
-                                              const ExistingFileProbe& isExistingFile) {
-    std::vector<std::size_t> doomed;
-    std::unordered_set<std::string> seen;
-    seen.reserve(catalogue.size());
+// Two spellings name one file when their keys are equal: Windows ignores the case of names,
+// POSIX file systems do not.
+std::string FileNameKey(const std::string& path, PathStyle style) {
+    return style == PathStyle::Windows ? FoldedAscii(path) : path;
+}
+
+}  // namespace
+
+std::vector<std::size_t> CleanDeadRows::All() const {
+    std::vector<std::size_t> all;
+    all.reserve(Dead.size() + Duplicates.size());
+    std::merge(Dead.begin(), Dead.end(), Duplicates.begin(), Duplicates.end(),
+               std::back_inserter(all));
+    return all;
+}
+
+CleanDeadRows DeadAndDuplicateRows(const Catalogue& catalogue,
+                                   const ExistingFileProbe& isExistingFile, PathStyle style) {
+    CleanDeadRows rows;
+    std::unordered_set<std::string> kept;
+    kept.reserve(catalogue.size());
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const std::string& name = catalogue.Entry(i).FileName;
-        std::string folded = FoldedAscii(name);
-        // A name seen before was kept, so its file existed: no need to ask the disk again.
-        if (seen.contains(folded) || !isExistingFile(name)) {
-            doomed.push_back(i);
+        std::string key = FileNameKey(name, style);
+        // A name kept before has its file, so the disk need not be asked again.
+        if (kept.contains(key)) {
+            rows.Duplicates.push_back(i);
+        } else if (!isExistingFile(name)) {
+            rows.Dead.push_back(i);
         } else {
-            seen.insert(std::move(folded));
+            kept.insert(std::move(key));
         }
     }
-    return doomed;
+    return rows;
 }
 
 }  // namespace tallowin

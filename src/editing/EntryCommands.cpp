@@ -47,12 +47,16 @@ void EditOne(const EditingContext& context, RowId row) {
 void EditSeveral(const EditingContext& context, const std::vector<RowId>& rows) {
     Catalogue& catalogue = context.catalogue;
     TAddReplayForm form(context.SCPath, context.prompter, context.parent);
-    form.PrepareMultiple();
-    if (context.prompter.Exec(form) != QDialog::Accepted) return;
+    std::vector<const TReplayEntry*> entries;
+    entries.reserve(rows.size());
+    for (RowId row : rows) entries.push_back(&catalogue.Entry(*catalogue.PositionOf(row)));
+    form.PrepareMultiple(entries);
+    entries.clear();  // the rows may change while the dialog is up
+    if (context.prompter.Exec(form) != QDialog::Accepted || form.ChangedFields() == 0) return;
     for (RowId row : rows) {
         const auto position = catalogue.PositionOf(row);
         if (!position) continue;
-        form.ReadShared(catalogue.Entry(*position));
+        form.ReadChanged(catalogue.Entry(*position));
         catalogue.NotifyChanged(*position);
     }
 }

@@ -25,8 +25,9 @@ struct EditingContext {
 // Add: one new entry, last in the catalogue, from the Add Replay dialog.
 void AddReplay(const EditingContext& context);
 
-// Properties: the one selected entry ("Replay Properties"), or the map, comments, platform and
-// rating of every selected entry, none included ("Multiple Replay Properties").
+// Properties: the one selected entry ("Replay Properties"), or, for several selected entries or
+// none ("Multiple Replay Properties"), the map, platform, version, rating and comments the user
+// changed, written to every selected entry; the fields left alone keep each entry's own.
 void EditProperties(const EditingContext& context, const std::vector<std::size_t>& selected);
 
 // Every field of the dialog is written before the file's date and size are read, so a replay

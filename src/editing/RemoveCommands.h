@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "editing/EntryCommands.h"
@@ -12,17 +14,23 @@ class FileManager;
 // Delete: after a Yes, removes the selected rows from the catalogue; no file is touched.
 void DeleteEntries(const EditingContext& context, const std::vector<std::size_t>& selected);
 
-// Delete File: after a Yes, deletes the selected rows' files for good and removes the rows. A
-// file that is still there after a failed delete keeps its row, and one message lists them
-// with the reason; a file that was missing already just loses its row.
+// Delete File: asks, naming the files, then deletes them for good and removes their rows. Only
+// regular files whose name ends in ".rep" are deleted: any other entry (an imported entry file
+// may name any path) is refused. Refused entries, and files still there after a failed delete,
+// keep their rows and are listed in one message with the reason; a file that was missing
+// already just loses its row.
 void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size_t>& selected);
 
-// Clean dead and duplicate files: removes rows whose file is gone and later rows of a name
-// already kept (letters a to z compared without case), without a question or a report.
-void CleanDeadEntries(Catalogue& catalogue);
+// Clean dead and duplicate files: counts the rows whose file is gone and the later rows of a
+// file already listed, asks with both numbers (the names in the details) and removes them on a
+// Yes. Returns what it did, or that there was nothing to remove, for the status bar; empty when
+// the user said no.
+QString CleanDeadEntries(const EditingContext& context);
 
 // Explore: the file manager on the folder of the first selected row's file, that file selected.
+// `report` receives, once the file manager has answered, what happened.
 void ExploreEntry(FileManager& fileManager, const Catalogue& catalogue,
-                  const std::vector<std::size_t>& selected);
+                  const std::vector<std::size_t>& selected,
+                  std::function<void(const QString&)> report);
 
 }  // namespace tallowin

@@ -19,8 +19,8 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-[[maybe_unused]] void OpenFolder(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromEncoded(FileUri(FolderOf(path)).toLatin1()));
+[[maybe_unused]] bool OpenFolder(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromEncoded(FileUri(FolderOf(path)).toLatin1()));
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ QDBusMessage ShowItemsCall(const std::string& path) {
     return call;
 }
 
-void DesktopFileManager::ShowFile(const std::string& path) {
+void DesktopFileManager::ShowFile(const std::string& path, Outcome done) {
 #ifdef Q_OS_WIN
     // Explorer reads "/select," and the path itself; a Windows path cannot hold a quote.
     QProcess explorer;
@@ -47,19 +47,19 @@ void DesktopFileManager::ShowFile(const std::string& path) {
     explorer.setNativeArguments(QStringLiteral("/select,\"") +
                                 QDir::toNativeSeparators(QString::fromLocal8Bit(path)) +
                                 QLatin1Char('"'));
-    explorer.startDetached();
+    done(explorer.startDetached());
 #else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        OpenFolder(path);
+        done(OpenFolder(path));
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ShowItemsCall(path)),
                                                 QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [path](QDBusPendingCallWatcher* call) {
+                     [path, done = std::move(done)](QDBusPendingCallWatcher* call) {
                          // No file manager offers the interface: show the folder at least.
-                         if (call->isError()) OpenFolder(path);
+                         done(!call->isError() || OpenFolder(path));
                          call->deleteLater();
                      });
 #endif

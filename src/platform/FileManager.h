@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 class QDBusMessage;
@@ -11,10 +12,13 @@ namespace tallowin {
 // its place.
 class FileManager {
 public:
+    // Told, once it is known, whether a file manager took the request.
+    using Outcome = std::function<void(bool shown)>;
+
     virtual ~FileManager() = default;
     // Opens a file-manager window on the file's folder with the file selected. Does not wait
-    // for the file manager and reports nothing.
-    virtual void ShowFile(const std::string& path) = 0;
+    // for the file manager; `done` may run after the call has returned.
+    virtual void ShowFile(const std::string& path, Outcome done) = 0;
 };
 
 // On Linux the desktop's org.freedesktop.FileManager1 service, and where none answers, the
@@ -22,7 +26,7 @@ public:
 // the path reaches the file manager as one argument, whatever characters it holds.
 class DesktopFileManager final : public FileManager {
 public:
-    void ShowFile(const std::string& path) override;
+    void ShowFile(const std::string& path, Outcome done) override;
 };
 
 FileManager& SystemFileManager();

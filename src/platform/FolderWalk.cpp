@@ -168,19 +168,38 @@ FolderWalkResult CollectFiles(const std::string& folder, std::string_view mask, 
     return result;
 }
 
-std::string FindSubfolder(const std::string& folder, std::string_view name) {
+namespace {
+
+// The entry of `folder` named `name` without regard to case for which `isKind` holds, the exact
+// spelling preferred, then the first in name order.
+template <typename IsKind>
+std::string FindEntry(const std::string& folder, std::string_view name, IsKind isKind) {
     std::string best;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
         const std::string candidate = it->path().filename().string();
-        if (!SameText(candidate, name) || !it->is_directory(kindError)) continue;
+        if (!SameText(candidate, name) || !isKind(*it, kindError)) continue;
         if (candidate == name) return it->path().string();
         if (best.empty() || NameBefore(candidate, fs::path(best).filename().string())) {
             best = it->path().string();
         }
     }
     return best;
+}
+
+}  // namespace
+
+std::string FindSubfolder(const std::string& folder, std::string_view name) {
+    return FindEntry(folder, name, [](const fs::directory_entry& entry, std::error_code& ec) {
+        return entry.is_directory(ec);
+    });
+}
+
+std::string FindFile(const std::string& folder, std::string_view name) {
+    return FindEntry(folder, name, [](const fs::directory_entry& entry, std::error_code& ec) {
+        return entry.is_regular_file(ec);
+    });
 }
 
 FolderWalkResult CollectMapFiles(const std::string& starcraftFolder,

@@ -31,6 +31,8 @@ FolderWalkResult CollectFiles(const std::string& folder, std::string_view mask, 
 // The path of the subfolder of `folder` named `name` without regard to case, the exact spelling
 // preferred; empty when there is none.
 std::string FindSubfolder(const std::string& folder, std::string_view name);
+// The same for a regular file, as Wine finds a program whatever the case of its name.
+std::string FindFile(const std::string& folder, std::string_view name);
 
 // The map files of a StarCraft install: "*.scm", then "*.scx", below its "Maps" folder,
 // which a Wine install may spell "maps" or "MAPS".

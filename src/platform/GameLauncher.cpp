@@ -8,8 +8,6 @@
 namespace tallowin::platform {
 namespace {
 
-constexpr const char* kGameFileName = "Starcraft.exe";
-
 // Paths are bytes of the local file system; decodeName is the conversion that encodeName, and
 // so QProcess, turns back into the same bytes.
 QString LocalPath(const std::string& path) {

@@ -8,6 +8,9 @@
 
 namespace tallowin::platform {
 
+// The game's program in its install folder.
+inline constexpr const char* kGameFileName = "Starcraft.exe";
+
 // Starts what the game needs from the system: merging a version's registry file and starting
 // the game itself. Neither waits for the started program. On Windows this is the shell's open
 // action and a process start of the quoted "Starcraft.exe"; here both run inside Wine.

@@ -36,6 +36,26 @@ QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, Icon icon, cons
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QMessageBox::StandardButton Prompter::DetailedMessage(QWidget* parent, Icon icon,
+                                                      const QString& title, const QString& text,
+                                                      const QString& details,
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::StandardButton defaultButton) {
+    return Message(parent, icon, title, text + QStringLiteral("\n\n") + details, buttons,
+                   defaultButton);
+}
+
+QMessageBox::StandardButton QtPrompter::DetailedMessage(QWidget* parent, Icon icon,
+                                                        const QString& title, const QString& text,
+                                                        const QString& details,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(ToQt(icon), title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.setDetailedText(details);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 std::optional<QString> QtPrompter::OpenFile(QWidget* parent, const QString& caption,
                                             const QString& folder, const QString& filter) {
     return OpenFileWithDefaultSuffix(parent, caption, folder, filter, {});

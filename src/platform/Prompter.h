@@ -24,6 +24,13 @@ public:
                                                 const QString& text,
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton) = 0;
+    // The same with a longer text the user may unfold, such as the names behind a count. Where
+    // a prompter cannot fold text away, the details follow the text.
+    virtual QMessageBox::StandardButton DetailedMessage(QWidget* parent, Icon icon,
+                                                        const QString& title, const QString& text,
+                                                        const QString& details,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton);
 
     // `filter` in Qt's form, e.g. "Starcraft Replays (*.rep)". Nothing when cancelled.
     virtual std::optional<QString> OpenFile(QWidget* parent, const QString& caption,
@@ -55,6 +62,10 @@ public:
     QMessageBox::StandardButton Message(QWidget* parent, Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
+    QMessageBox::StandardButton DetailedMessage(QWidget* parent, Icon icon, const QString& title,
+                                                const QString& text, const QString& details,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton) override;
     std::optional<QString> OpenFile(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter) override;
     std::optional<QString> OpenFileWithDefaultSuffix(QWidget* parent, const QString& caption,

@@ -10,6 +10,7 @@
 
 #include "catalogue/CatalogueFile.h"
 #include "platform/FileInfo.h"
+#include "platform/FolderWalk.h"
 #include "starcraft/VersionSwitch.h"
 #include "view/QtText.h"
 
@@ -77,7 +78,8 @@ QList<QAction*> FillVersionsMenu(QMenu& menu, const std::string& catalogueFile) 
                          ToQString(version.RegistryFile));
         // The bytes themselves, so a path no decoding shows faithfully still names its file.
         item->setData(QVariantList{QByteArray::fromStdString(version.Folder),
-                                   QByteArray::fromStdString(version.RegistryFile)});
+                                   QByteArray::fromStdString(version.RegistryFile),
+                                   ToQString(name)});
         menu.addAction(item);
         items.append(item);
     }
@@ -86,24 +88,29 @@ QList<QAction*> FillVersionsMenu(QMenu& menu, const std::string& catalogueFile) 
 
 VersionLocation VersionOfItem(const QAction& item) {
     const QVariantList parts = item.data().toList();
-    if (parts.size() != 2) return {};
+    if (parts.size() != 3) return {};
     return {parts[0].toByteArray().toStdString(), parts[1].toByteArray().toStdString()};
 }
 
-void SwitchVersion(const StarcraftContext& context, const VersionLocation& version) {
+QString VersionNameOfItem(const QAction& item) {
+    const QVariantList parts = item.data().toList();
+    return parts.size() == 3 ? parts[2].toString() : QString();
+}
+
+SwitchOutcome SwitchVersion(const StarcraftContext& context, const VersionLocation& version) {
     const std::string folder = WithTrailingSeparator(version.Folder);
     const std::string& target = context.install.Path;
     if (const QString obstacle =
             Obstacle(context, platform::IsExistingRegularFile(version.RegistryFile));
         !obstacle.isEmpty()) {
         ShowError(context, QStringLiteral("The version cannot be switched: ") + obstacle);
-        return;
+        return SwitchOutcome::NotSwitched;
     }
     const auto answer = context.prompter->Message(
         context.window, Prompter::Icon::Warning, QStringLiteral("Warning"),
         ToQString(SwitchConfirmationText(folder, version.RegistryFile, target)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes) return;
+    if (answer != QMessageBox::Yes) return SwitchOutcome::NotSwitched;
 
     QStringList problems;
     if (const auto failures = CopyVersionFiles(folder, target); !failures.empty())
@@ -113,12 +120,20 @@ void SwitchVersion(const StarcraftContext& context, const VersionLocation& versi
         problems << QStringLiteral("The registry file [%1] could not be handed over for merging.")
                         .arg(ToQString(version.RegistryFile));
     }
-    if (!problems.isEmpty()) ShowError(context, problems.join(QStringLiteral("\n\n")));
+    if (problems.isEmpty()) return SwitchOutcome::Switched;
+    ShowError(context, problems.join(QStringLiteral("\n\n")));
+    return SwitchOutcome::SwitchedWithErrors;
 }
 
 void RunStarcraft(const StarcraftContext& context, const RunHooks& hooks) {
     if (const QString obstacle = Obstacle(context, true); !obstacle.isEmpty()) {
         ShowError(context, QStringLiteral("StarCraft cannot be started: ") + obstacle);
+        return;
+    }
+    // Once saved and ended, nothing could tell the user that the game never came up.
+    if (platform::FindFile(context.install.Path, platform::kGameFileName).empty()) {
+        ShowError(context, QStringLiteral("StarCraft cannot be started from [%1]")
+                               .arg(ToQString(context.install.Path)));
         return;
     }
     if (!hooks.save()) return;

@@ -23,6 +23,8 @@ QList<QAction*> FillVersionsMenu(QMenu& menu, const std::string& catalogueFile);
 // The folder and registry file an item of the versions menu stands for, as the file held them
 // when the menu was built.
 VersionLocation VersionOfItem(const QAction& item);
+// The name of the version an item of the versions menu stands for.
+QString VersionNameOfItem(const QAction& item);
 
 // What switching versions and running the game work with.
 struct StarcraftContext {
@@ -32,10 +34,12 @@ struct StarcraftContext {
     platform::StarCraftInstall install;  // Path is the install folder, ending in a separator
 };
 
+enum class SwitchOutcome { NotSwitched, Switched, SwitchedWithErrors };
+
 // After the user confirms: copies the version's files over the install folder and has its
 // registry file merged. A missing folder or registry file is skipped without a word; files
 // that could not be copied are listed in one message afterwards.
-void SwitchVersion(const StarcraftContext& context, const VersionLocation& version);
+SwitchOutcome SwitchVersion(const StarcraftContext& context, const VersionLocation& version);
 
 struct RunHooks {
     // Saves the catalogue as closing the window does; false (the error shown) when it failed.
@@ -47,7 +51,8 @@ struct RunHooks {
 };
 
 // Saves the catalogue, hides the window, starts the game and ends the program. Nothing of this
-// happens when there is no game to start or the save failed.
+// happens when there is no game to start (no "Starcraft.exe" in the install folder, in any case
+// of its name) or the save failed.
 void RunStarcraft(const StarcraftContext& context, const RunHooks& hooks);
 
 }  // namespace tallowin

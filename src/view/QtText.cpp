@@ -34,4 +34,8 @@ std::string FromQString(const QString& text, std::string_view original) {
     return FromQString(text);
 }
 
+QString CountText(std::size_t count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
 }  // namespace tallowin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ std::string FromQString(const QString& text);
 // For an edit that started from `original`: the original bytes when the text was not changed,
 // so a name that no decoding shows faithfully survives being shown and saved back.
 std::string FromQString(const QString& text, std::string_view original);
+
+// A count with its noun in the form it needs: "1 entry", "3 entries".
+QString CountText(std::size_t count, const char* one, const char* many);
 
 }  // namespace tallowin

@@ -47,7 +47,7 @@ TEST(AddReplayForm, GameTypeSetsTheRowsTheHeightsAndTheButtons) {
         int height;
         int bevel;
     } cases[] = {
-        {-1, {1}, 232, 30},       {0, {1}, 264, 62},           {1, {1, 2}, 296, 94},
+        {-1, {1}, 264, 62},       {0, {1}, 264, 62},           {1, {1, 2}, 296, 94},
         {2, {1, 2, 3}, 328, 126}, {3, {1, 2, 3, 4}, 360, 158},
     };
     Dialog d;
@@ -62,12 +62,10 @@ TEST(AddReplayForm, GameTypeSetsTheRowsTheHeightsAndTheButtons) {
         EXPECT_EQ(f.Bevel1->height(), c.bevel);
         EXPECT_EQ(f.OKBtn->y(), c.height - 57);
         EXPECT_EQ(f.CancelBtn->y(), c.height - 57);
-        // Player rows lie 32 pixels apart, above the buttons (with no game type only the
-        // several-entries use, which hides row 1, comes this low).
+        // Player rows lie 32 pixels apart, above the buttons; with no game type row 1 keeps
+        // the room it has in "1X1".
         EXPECT_EQ(f.PlayerEdit(c.rows.back())->y() - f.PlayerEdit1->y(), 32 * (c.rows.back() - 1));
-        if (c.item >= 0) {
-            EXPECT_LT(f.PlayerEdit(c.rows.back())->geometry().bottom(), f.OKBtn->y());
-        }
+        EXPECT_LT(f.PlayerEdit(c.rows.back())->geometry().bottom(), f.OKBtn->y());
     }
 }
 
@@ -339,7 +337,12 @@ TEST(AddReplayForm, EditedLengthReadsBackAsATimeOfDay) {
 TEST(AddReplayForm, SeveralEntriesHideTheFileAndPlayersAndEnableOkAtOnce) {
     Dialog d;
     TAddReplayForm& f = d.form;
-    f.PrepareMultiple();
+    TReplayEntry e;
+    e.FileName = "/r/keep.rep";
+    e.GameType = 3;
+    e.Winners[0].Name = "Keep";
+    e.Map = "Jungle";
+    f.PrepareMultiple({&e, &e});
     EXPECT_EQ(f.windowTitle(), "Multiple Replay Properties");
     for (QWidget* w : std::initializer_list<QWidget*>{f.FileNameEdit, f.BrowseFileBtn, f.Label1,
                                                       f.Label3, f.Label4, f.Bevel1})
@@ -348,24 +351,21 @@ TEST(AddReplayForm, SeveralEntriesHideTheFileAndPlayersAndEnableOkAtOnce) {
     EXPECT_FALSE(f.GameTypeCombo->isEnabled());
     EXPECT_FALSE(f.GameLengthEdit->isEnabled());
     EXPECT_EQ(f.GameTypeCombo->currentIndex(), -1);
-    EXPECT_EQ(f.FormHeight(), 190);
-    EXPECT_EQ(f.OKBtn->y(), 190 - 57);
-    EXPECT_LT(f.CommentsEdit->geometry().bottom(), f.OKBtn->y());
+    EXPECT_EQ(f.FormHeight(), 222);
+    EXPECT_EQ(f.OKBtn->y(), 222 - 57);
+    EXPECT_LT(f.CommentsEdit->geometry().bottom(), f.ChangedFieldsLabel->y());
+    EXPECT_LT(f.ChangedFieldsLabel->geometry().bottom(), f.OKBtn->y());
     EXPECT_TRUE(f.OKBtn->isEnabled());
 
-    TReplayEntry e;
-    e.FileName = "/r/keep.rep";
-    e.GameType = 3;
-    e.Winners[0].Name = "Keep";
+    // Only what the user changes is read back.
     const TReplayEntry before = e;
-    f.ReadShared(e);
-    EXPECT_EQ(e.Map, "The Lost Temple");
-    EXPECT_EQ(e.Comments, "");
-    EXPECT_EQ(e.Platform, (TPlatform{true, "1.08b"}));
-    EXPECT_EQ(e.Rating, 0);
-    EXPECT_EQ(e.FileName, before.FileName);
-    EXPECT_EQ(e.GameType, before.GameType);
-    EXPECT_EQ(e.Winners, before.Winners);
+    f.ReadChanged(e);
+    EXPECT_EQ(e, before);
+    f.CommentsEdit->setText("new");
+    f.ReadChanged(e);
+    TReplayEntry expected = before;
+    expected.Comments = "new";
+    EXPECT_EQ(e, expected);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(GameTypeLayout, RowsAndHeightsForEveryItemIndex) {
         EXPECT_EQ(layout.FormHeight, c.form) << c.index;
         EXPECT_EQ(layout.ButtonsTop, c.buttons) << c.index;
     }
-    EXPECT_EQ(ButtonsTopFor(kMultiplePropertiesHeight), 133);
+    EXPECT_EQ(ButtonsTopFor(kMultiplePropertiesHeight), 165);
 }
 
 // The dialog's player edits after GameTypeComboChange, holding the given names.

@@ -2,6 +2,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -183,18 +184,34 @@ TEST(BulkAddProgress, StaysHiddenForAQuickWalk) {
     BulkAddProgress progress(&parent);
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(progress.Folder("/r/" + std::to_string(i)));
     EXPECT_TRUE(progress.Files(10, 100));
-    EXPECT_FALSE(progress.Dialog().isVisible());
+    EXPECT_FALSE(progress.Dialog()->isVisible());
 }
 
 TEST(BulkAddProgress, ShowsTheFolderBeingReadAndCancelStopsTheWork) {
     QWidget parent;
     BulkAddProgress progress(&parent, std::chrono::milliseconds(0));
     EXPECT_TRUE(progress.Folder("/replays/2003/"));
-    EXPECT_TRUE(progress.Dialog().isVisible());
-    EXPECT_EQ(progress.Dialog().labelText(), "Reading /replays/2003/");
-    QTest::mouseClick(progress.Dialog().findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_TRUE(progress.Dialog()->isVisible());
+    EXPECT_EQ(progress.Dialog()->labelText(), "Reading /replays/2003/");
+    QTest::mouseClick(progress.Dialog()->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_FALSE(progress.Folder("/replays/2004/"));
     EXPECT_FALSE(progress.Files(1, 2));
+    progress.Close();
+    EXPECT_FALSE(progress.Files(2, 2)) << "a cancel is not forgotten";
+}
+
+TEST(BulkAddProgress, ClosedItNeverComesBack) {
+    for (const bool shown : {false, true}) {
+        QWidget parent;
+        BulkAddProgress progress(&parent, std::chrono::milliseconds(shown ? 0 : 50));
+        EXPECT_TRUE(progress.Files(0, 12));
+        EXPECT_EQ(progress.Dialog()->isVisible(), shown);
+        progress.Close();
+        EXPECT_EQ(progress.Dialog(), nullptr);
+        QTest::qWait(150);  // past the delay of the window that was
+        EXPECT_TRUE(progress.Files(12, 12));
+        EXPECT_TRUE(parent.findChildren<QProgressDialog*>().isEmpty());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -23,10 +24,15 @@
 
 namespace tallowin::test {
 
-// Remembers the files it was asked to show instead of starting a file manager.
+// Remembers the files it was asked to show instead of starting a file manager, and answers as
+// a desktop with (`works`) or without one would.
 struct RecordingFileManager final : FileManager {
     std::vector<std::string> shown;
-    void ShowFile(const std::string& path) override { shown.push_back(path); }
+    bool works = true;
+    void ShowFile(const std::string& path, Outcome done) override {
+        shown.push_back(path);
+        done(works);
+    }
 };
 
 // The entry that Add makes of `file` when the user changes nothing but the names: the dialog's
@@ -62,6 +68,8 @@ struct EditingWindow {
     }
 
     Catalogue& catalogue() { return form->catalogue(); }
+    // What the last command said in the status bar.
+    QString Status() const { return form->statusBar()->currentMessage(); }
 
     // Writes a file of `bytes` bytes below the temporary folder and returns its path.
     std::string File(const std::string& relative, std::size_t bytes = 10) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -192,30 +193,122 @@ TEST(PropertiesCommand, AnEntryAddedInBulkNeedsBothNamesBeforeOk) {
     EXPECT_EQ(okStates, (std::vector<bool>{false, false, true}));
 }
 
-TEST(PropertiesCommand, SeveralEntriesGetTheFiveSharedFieldsOnly) {
-    EditingWindow w;
-    for (const char* name : {"a.rep", "b.rep", "c.rep"})
-        w.catalogue().AppendEntry() = TwoByTwo(w.File(name));
-    w.Select({0, 2});
-    QString title;
-    int height = 0;
-    w.AnswerDialog([&](TAddReplayForm& f) {
-        title = f.windowTitle();
-        height = f.FormHeight();
-    });
-    QTest::keyClick(w.form->ReplayList, Qt::Key_Return);
-
-    EXPECT_EQ(title, "Multiple Replay Properties");
-    EXPECT_EQ(height, 190);
-    for (std::size_t row : {0u, 2u}) {
-        TReplayEntry expected = TwoByTwo(w.catalogue().Entry(row).FileName);
-        expected.Map = "The Lost Temple";
-        expected.Comments = "";
-        expected.Platform = {true, "1.08b"};
-        expected.Rating = 0;
-        EXPECT_EQ(w.catalogue().Entry(row), expected) << row;
+// Two 2X2 entries that differ in every field the several-entries dialog shows.
+struct TwoDifferentEntries {
+    TReplayEntry a, b;
+    explicit TwoDifferentEntries(EditingWindow& w)
+        : a(TwoByTwo(w.File("a.rep"))), b(TwoByTwo(w.File("b.rep"))) {
+        b.Map = "Python";
+        b.Comments = "";
+        b.Rating = 9;
+        b.Platform = {true, "1.16.1"};
+        w.catalogue().AppendEntry() = a;
+        w.catalogue().AppendEntry() = TwoByTwo(w.File("c.rep"));
+        w.catalogue().AppendEntry() = b;
+        w.Select({0, 2});
     }
-    EXPECT_EQ(w.catalogue().Entry(1), TwoByTwo(w.catalogue().Entry(1).FileName));
+};
+
+TEST(PropertiesCommand, SeveralEntriesGetOnlyTheFieldsTheUserChanged) {
+    using F = TAddReplayForm::SharedField;
+    const struct {
+        const char* field;
+        std::function<void(TAddReplayForm&)> change;
+        std::function<void(TReplayEntry&)> expect;  // what the change does to each entry
+        unsigned changed;                           // the fields shown in bold
+        QString note;
+    } cases[] = {
+        {"nothing: OK at once", nullptr, [](TReplayEntry&) {}, 0,
+         "A field you change is written to all 2 entries; the others keep their own."},
+        {"map", [](TAddReplayForm& f) { f.MapNameEdit->setEditText("Lost Temple"); },
+         [](TReplayEntry& e) { e.Map = "Lost Temple"; }, F::kMapField,
+         "Written to all 2 entries (in bold): map."},
+        {"platform", [](TAddReplayForm& f) { f.SCPlatFormCombo1->setCurrentIndex(0); },
+         [](TReplayEntry& e) { e.Platform.Broodwar = false; }, F::kPlatformField,
+         "Written to all 2 entries (in bold): platform."},
+        {"version", [](TAddReplayForm& f) { f.SCPlatFormCombo2->setCurrentIndex(2); },
+         [](TReplayEntry& e) { e.Platform.Version = "1.08"; }, F::kVersionField,
+         "Written to all 2 entries (in bold): version."},
+        {"rating", [](TAddReplayForm& f) { f.RatingMI[3]->trigger(); },
+         [](TReplayEntry& e) { e.Rating = 3; }, F::kRatingField,
+         "Written to all 2 entries (in bold): rating."},
+        {"comments, typed and then emptied",
+         [](TAddReplayForm& f) {
+             QTest::keyClicks(f.CommentsEdit, "x");
+             QTest::keyClick(f.CommentsEdit, Qt::Key_Backspace);
+         },
+         [](TReplayEntry& e) { e.Comments = ""; }, F::kCommentsField,
+         "Written to all 2 entries (in bold): comments."},
+        {"rating and map",
+         [](TAddReplayForm& f) {
+             f.RatingMI[10]->trigger();
+             f.MapNameEdit->setEditText("Lost Temple");
+         },
+         [](TReplayEntry& e) {
+             e.Rating = 10;
+             e.Map = "Lost Temple";
+         },
+         F::kRatingField | F::kMapField, "Written to all 2 entries (in bold): map, rating."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EditingWindow w;
+        const TwoDifferentEntries rows(w);
+        QString note;
+        std::vector<bool> bold;
+        w.AnswerDialog([&](TAddReplayForm& f) {
+            if (c.change) c.change(f);
+            note = f.ChangedFieldsLabel->text();
+            for (const QWidget* control : std::initializer_list<const QWidget*>{
+                     f.MapNameEdit, f.SCPlatFormCombo1, f.SCPlatFormCombo2, f.RatingBtn,
+                     f.CommentsEdit})
+                bold.push_back(control->font().bold());
+        });
+        QTest::keyClick(w.form->ReplayList, Qt::Key_Return);
+
+        TReplayEntry a = rows.a;
+        TReplayEntry b = rows.b;
+        c.expect(a);
+        c.expect(b);
+        EXPECT_EQ(w.catalogue().Entry(0), a);
+        EXPECT_EQ(w.catalogue().Entry(2), b);
+        EXPECT_EQ(w.catalogue().Entry(1), TwoByTwo(w.Path("c.rep")));
+        EXPECT_EQ(note, c.note);
+        // A changed field is in bold, one left alone is not.
+        for (std::size_t i = 0; i < bold.size(); ++i)
+            EXPECT_EQ(bold[i], (c.changed & (1u << i)) != 0) << i;
+    }
+}
+
+// The shared fields as the several-entries dialog shows them, a hint where there is one.
+QStringList SharedFieldsShown(EditingWindow& w) {
+    QStringList shown;
+    w.AnswerDialog([&](TAddReplayForm& f) {
+        const auto text = [](const QString& value, const QString& hint) {
+            return hint.isEmpty() ? value : value + " [" + hint + "]";
+        };
+        shown << text(f.MapNameEdit->currentText(), f.MapNameEdit->lineEdit()->placeholderText())
+              << text(f.SCPlatFormCombo1->currentText(), f.SCPlatFormCombo1->placeholderText())
+              << QString::number(f.SCPlatFormCombo1->currentIndex())
+              << text(f.SCPlatFormCombo2->currentText(),
+                      f.SCPlatFormCombo2->lineEdit()->placeholderText())
+              << f.RatingBtn->text()
+              << text(f.CommentsEdit->text(), f.CommentsEdit->placeholderText());
+    });
+    w.form->PropertiesBtnClick();
+    return shown;
+}
+
+TEST(PropertiesCommand, SeveralEntriesShowWhatTheyShareAndLeaveTheRestBlank) {
+    EditingWindow w;
+    const TwoDifferentEntries rows(w);
+    EXPECT_EQ(SharedFieldsShown(w).join(" | "),
+              " [(several values)] |  [(several values)] | -1 |  [(several values)] | "
+              "Rating: (several values) |  [(several values)]");
+    w.catalogue().Entry(2) = TwoByTwo(w.catalogue().Entry(2).FileName);
+    EXPECT_EQ(SharedFieldsShown(w).join(" | "),
+              "Blade Storm | Starcraft | 0 | 1.08 | Rating: 6 (OK) | "
+              "close game");
 }
 
 TEST(PropertiesCommand,
@@ -223,10 +316,15 @@ TEST(PropertiesCommand,
     EditingWindow w;
     w.catalogue().AppendEntry() = TwoByTwo("/r/a.rep");
     w.Select({});
-    QString title;
-    w.AnswerDialog([&](TAddReplayForm& f) { title = f.windowTitle(); });
+    QString title, note;
+    w.AnswerDialog([&](TAddReplayForm& f) {
+        title = f.windowTitle();
+        f.MapNameEdit->setEditText("Python");
+        note = f.ChangedFieldsLabel->text();
+    });
     QTest::mouseDClick(w.form->ReplayList->viewport(), Qt::LeftButton, {}, QPoint(5, 200));
     EXPECT_EQ(title, "Multiple Replay Properties");
+    EXPECT_EQ(note, "No entry is selected: OK changes nothing.");
     EXPECT_EQ(w.catalogue().Entry(0), TwoByTwo("/r/a.rep"));
 }
 
@@ -264,6 +362,78 @@ TEST(PropertiesCommand, EnterWithNothingSelectedDoesNothing) {
     w.AnswerDialog([&](TAddReplayForm&) { opened = true; });
     QTest::keyClick(w.form->ReplayList, Qt::Key_Return);
     EXPECT_FALSE(opened);
+}
+
+// The visible controls of a dialog that lie on one another or reach outside it.
+std::vector<std::string> LayoutFaults(const QDialog& dialog) {
+    std::vector<const QWidget*> shown;
+    for (const QWidget* w : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(&dialog)) shown.push_back(w);
+    const auto describe = [](const QWidget* w) {
+        const QRect r = w->geometry();
+        return std::string(w->metaObject()->className()) + " at " + std::to_string(r.x()) + "," +
+               std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!dialog.rect().contains(shown[i]->geometry()))
+            faults.push_back(describe(shown[i]) + " outside the dialog");
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                faults.push_back(describe(shown[i]) + " on " + describe(shown[j]));
+    }
+    return faults;
+}
+
+// A hand-edited file may hold any game type; the dialog shows it as no item of the list.
+TEST(PropertiesCommand, EveryUseOfTheDialogIsLaidOutWithoutControlsOnOneAnother) {
+    const struct {
+        const char* what;
+        std::vector<int> gameTypes;  // of the selected rows; none for Add
+        int item;                    // the game type shown
+    } cases[] = {
+        {"Add", {}, 0},
+        {"one entry of 1X1", {0}, 0},
+        {"one entry of 4X4", {3}, 3},
+        {"one entry of game type 9", {9}, -1},
+        {"one entry of game type -4", {-4}, -1},
+        {"several entries", {1, 9}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditingWindow w;
+        std::vector<int> rows;
+        for (const int gameType : c.gameTypes) {
+            TReplayEntry e = TwoByTwo(w.File("r" + std::to_string(rows.size()) + ".rep"));
+            e.GameType = gameType;
+            w.catalogue().AppendEntry() = e;
+            rows.push_back(static_cast<int>(rows.size()));
+        }
+        const std::vector<TReplayEntry> before = [&] {
+            std::vector<TReplayEntry> entries;
+            for (std::size_t i = 0; i < w.catalogue().size(); ++i)
+                entries.push_back(w.catalogue().Entry(i));
+            return entries;
+        }();
+        w.Select(rows);
+        std::vector<std::string> faults;
+        int item = -2;
+        w.AnswerDialog([&](TAddReplayForm& f) {
+            faults = LayoutFaults(f);
+            item = f.GameTypeCombo->currentIndex();
+        });
+        if (rows.empty()) {
+            w.form->AddReplayBtnClick();
+        } else {
+            w.form->PropertiesBtnClick();
+        }
+        EXPECT_EQ(faults, std::vector<std::string>{});
+        EXPECT_EQ(item, c.item);
+        // OK on an entry whose game type the list lacks keeps that game type.
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(w.catalogue().Entry(i).GameType, before[i].GameType);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "EditingWindow.h"
 #include "TestReplays.h"
 #include "catalogue/DateTime.h"
+#include "editing/BulkAddProgress.h"
 #include "platform/FileInfo.h"
 #include "support/TestDates.h"
 
@@ -227,10 +230,10 @@ TEST(ReplayButtons, ShareTheButtonRowWithoutChangingTheLayoutAndTheSeveralEntrie
         }
     }
     Dialog several;
-    several.form.PrepareMultiple();
+    several.form.PrepareMultiple({});
     EXPECT_TRUE(several.form.ReadReplayBtn->isHidden());
     EXPECT_TRUE(several.form.SwapTeamsBtn->isHidden());
-    EXPECT_EQ(several.form.FormHeight(), 190);
+    EXPECT_EQ(several.form.FormHeight(), 222);
 }
 
 // Through the main window, with the setting as the window holds it.
@@ -359,6 +362,40 @@ TEST(ReadReplayFactsSetting, DroppedFilesGetTheirFactsAndOneMessageListsBothKind
                   "\n\nThe game facts of these replays could not be read; they were added without "
                   "them:\n" +
                   folder.bad + ": not a StarCraft replay");
+}
+
+// The progress window of a bulk add, visible, wherever it is.
+bool ProgressShown() {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<const QProgressDialog*>(window) && window->isVisible()) return true;
+    return false;
+}
+
+// A progress window left alive came up after its delay over the summary and blocked it.
+TEST(ReadReplayFactsSetting, TheProgressWindowIsGoneBeforeTheSummaryAndStaysGone) {
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped files" : "added folder");
+        EditingWindow w;
+        w.form->Settings.ReadReplayFacts = true;
+        const MixedFolder folder(w);
+        std::vector<bool> shownDuringSummary;
+        w.prompter.onMessage = [&](const test::FakePrompter::Shown& shown) {
+            if (shown.icon != Prompter::Icon::Warning) return;  // the question about subfolders
+            QTest::qWait(static_cast<int>(BulkAddProgress::kDelay.count()) + 300);
+            shownDuringSummary.push_back(ProgressShown());
+        };
+        if (drop) {
+            w.form->FileDropFMDragDrop({folder.good, folder.bad, folder.team});
+        } else {
+            w.prompter.files.push_back(QString::fromStdString(folder.root));
+            w.prompter.answers.push_back(QMessageBox::Yes);
+            w.form->AddDirBtnClick();
+        }
+        EXPECT_EQ(w.catalogue().size(), 3u);
+        EXPECT_EQ(shownDuringSummary, std::vector<bool>{false});
+        QTest::qWait(static_cast<int>(BulkAddProgress::kDelay.count()) + 300);
+        EXPECT_FALSE(ProgressShown());
+    }
 }
 
 }  // namespace

@@ -54,15 +54,20 @@ TEST(DeleteCommand, DelWithNothingSelectedStillAsksAndRemovesNothing) {
     EXPECT_EQ(w.catalogue().size(), 1u);
 }
 
+const QString kDeleteFileQuestion =
+    "Are you sure want delete the replay file(s) from the Hard Drive?\n"
+    "Warning! There is no way to restore them later\n\n";
+
 TEST(DeleteFileCommand, DeletesTheFilesForGoodAndRemovesTheirRows) {
     EditingWindow w;
     const std::string a = w.File("a.rep");
-    const std::string b = w.File("b b.rep");
+    const std::string b = w.File("b b.REP");
     const std::string keep = w.File("keep.rep");
+    const std::string gone = w.Path("already gone.rep");
     w.AddRow(a);
     w.AddRow(keep);
     w.AddRow(b);
-    w.AddRow(w.Path("already gone.rep"));
+    w.AddRow(gone);
     w.Select({0, 2, 3});
     w.prompter.answers.push_back(QMessageBox::Yes);
     w.form->DeleteFileBtn->click();
@@ -72,12 +77,41 @@ TEST(DeleteFileCommand, DeletesTheFilesForGoodAndRemovesTheirRows) {
     EXPECT_FALSE(fs::exists(b));
     EXPECT_TRUE(fs::exists(keep));
     ASSERT_EQ(w.prompter.messages.size(), 1u);  // the question alone
-    EXPECT_EQ(w.prompter.messages[0].title, "Error");
-    EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
-    EXPECT_EQ(w.prompter.messages[0].text,
-              "Are you sure want delete the replay file(s) from the Hard Drive?\n"
-              "Warning! There is no way to restore them later");
-    EXPECT_EQ(w.prompter.messages[0].defaultButton, QMessageBox::Yes);
+    const auto& question = w.prompter.messages[0];
+    EXPECT_EQ(question.title, "Error");
+    EXPECT_EQ(question.icon, Prompter::Icon::Error);
+    EXPECT_EQ(question.text.toStdString(),
+              kDeleteFileQuestion.toStdString() + "3 files:\n" + a + "\n" + b + "\n" + gone);
+    EXPECT_EQ(question.defaultButton, QMessageBox::Yes);
+}
+
+TEST(DeleteFileCommand, TheQuestionNamesOneFileAloneAndManyUpToTwentyWithTheirCount) {
+    const struct {
+        int rows;
+        std::string listed;  // the question after its warning
+    } cases[] = {
+        {1, "/r/0.rep"},
+        {2, "2 files:\n/r/0.rep\n/r/1.rep"},
+        {23,
+         "23 files:\n/r/0.rep\n/r/1.rep\n/r/2.rep\n/r/3.rep\n/r/4.rep\n/r/5.rep\n/r/6.rep\n"
+         "/r/7.rep\n/r/8.rep\n/r/9.rep\n/r/10.rep\n/r/11.rep\n/r/12.rep\n/r/13.rep\n"
+         "/r/14.rep\n/r/15.rep\n/r/16.rep\n/r/17.rep\n/r/18.rep\n/r/19.rep\n(and 3 more)"},
+    };
+    for (const auto& c : cases) {
+        EditingWindow w;
+        std::vector<int> all;
+        for (int i = 0; i < c.rows; ++i) {
+            w.AddRow("/r/" + std::to_string(i) + ".rep");
+            all.push_back(i);
+        }
+        w.Select(all);
+        w.prompter.answers.push_back(QMessageBox::No);
+        w.form->DeleteFileBtnClick();
+        ASSERT_EQ(w.prompter.messages.size(), 1u);
+        EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
+                  kDeleteFileQuestion.toStdString() + c.listed);
+        EXPECT_EQ(w.catalogue().size(), static_cast<std::size_t>(c.rows));
+    }
 }
 
 TEST(DeleteFileCommand, NoKeepsFilesAndRows) {
@@ -91,52 +125,137 @@ TEST(DeleteFileCommand, NoKeepsFilesAndRows) {
     EXPECT_EQ(w.catalogue().size(), 1u);
 }
 
-TEST(DeleteFileCommand, AFileThatIsStillThereKeepsItsRowAndIsReportedWithTheReason) {
+// An imported entry file may name any path; only replay files are ever deleted.
+TEST(DeleteFileCommand, EntriesThatAreNotRegularReplayFilesAreRefusedListedAndKept) {
     EditingWindow w;
-    const std::string a = w.File("a.rep");
-    // A folder by a replay's name cannot be deleted as a file, whoever runs the test.
-    const std::string stuck = w.Path("stuck.rep");
-    fs::create_directory(stuck);
-    const std::string b = w.File("b.rep");
-    for (const auto& f : {a, stuck, b}) w.AddRow(f);
-    w.Select({0, 1, 2});
+    const std::string replay = w.File("R/game.rep");
+    const std::string notes = w.File("notes.txt");
+    const std::string upward = w.Path("R/../notes.txt");  // as an entry file may resolve it
+    const std::string folder = w.Path("R/folder.rep");
+    fs::create_directory(folder);
+    const std::string noExtension = w.File("R/rep");
+    for (const auto& f : {notes, replay, upward, folder, noExtension}) w.AddRow(f);
+    w.Select({0, 1, 2, 3, 4});
     w.prompter.answers.push_back(QMessageBox::Yes);
     w.form->DeleteFileBtnClick();
 
-    EXPECT_EQ(w.FileNames(), std::vector<std::string>{stuck});
-    EXPECT_TRUE(fs::is_directory(stuck));
-    EXPECT_FALSE(fs::exists(a));
-    EXPECT_FALSE(fs::exists(b));
+    EXPECT_EQ(w.FileNames(), (std::vector<std::string>{notes, upward, folder, noExtension}));
+    EXPECT_FALSE(fs::exists(replay));
+    EXPECT_TRUE(fs::exists(notes));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::exists(noExtension));
     ASSERT_EQ(w.prompter.messages.size(), 2u);
-    EXPECT_EQ(w.prompter.messages[1].icon, Prompter::Icon::Warning);
-    EXPECT_EQ(w.prompter.messages[1].text.toStdString(),
-              "These replay files could not be deleted and stay in the list:\n" + stuck + " (" +
-                  std::make_error_code(std::errc::is_a_directory).message() + ")");
+    EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
+              kDeleteFileQuestion.toStdString() + replay);
+    const auto& report = w.prompter.messages[1];
+    EXPECT_EQ(report.icon, Prompter::Icon::Warning);
+    const std::string notReplay = " (not a replay file: the name does not end in .rep)";
+    EXPECT_EQ(report.text.toStdString(), "These files were not deleted and stay in the list:\n" +
+                                             notes + notReplay + "\n" + upward + notReplay + "\n" +
+                                             folder + " (not a regular file)\n" + noExtension +
+                                             notReplay);
 }
 
-TEST(CleanDeadCommand, RemovesDeadRowsAndLaterCopiesOfAKeptName) {
+TEST(DeleteFileCommand, WhenEveryEntryIsRefusedNothingIsAskedOnlyReported) {
     EditingWindow w;
-    const std::string a = w.File("R/a.rep");
-    const std::string e = w.File("R/e.rep");
-    std::string upper = a;
-    upper.replace(upper.size() - 5, 5, "A.REP");  // another spelling of a.rep's name
-    w.AddRow(a);
-    w.AddRow(w.Path("R/b.rep"));
-    w.AddRow(upper);
-    w.AddRow(e);
-    w.AddRow(w.Path("R/gone.rep"));
-    w.AddRow(w.Path("R/gone.rep"));
-    w.AddRow(w.Path("R"));  // a folder is not a replay file
-    w.form->CleanDeadBtn->click();
-    EXPECT_EQ(w.FileNames(), (std::vector<std::string>{a, e}));
-    EXPECT_TRUE(fs::exists(a));
-    EXPECT_TRUE(w.prompter.messages.empty());
+    const std::string notes = w.File("notes.txt");
+    w.AddRow(notes);
+    w.Select({0});
+    w.form->DeleteFileBtnClick();
+    EXPECT_TRUE(fs::exists(notes));
+    EXPECT_EQ(w.catalogue().size(), 1u);
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Warning);
+    EXPECT_TRUE(w.prompter.messages[0].text.startsWith("These files were not deleted"));
 }
 
-TEST(CleanDeadCommand, AnEmptyCatalogueStaysEmpty) {
+// Rows of a folder "R" below the test folder: a.rep and e.rep exist, b.rep and gone.rep not.
+struct CleanDeadRowsFixture {
+    std::string a, e, b, gone;
+    explicit CleanDeadRowsFixture(EditingWindow& w)
+        : a(w.File("R/a.rep")),
+          e(w.File("R/e.rep")),
+          b(w.Path("R/b.rep")),
+          gone(w.Path("R/gone.rep")) {
+        for (const auto& f : {a, b, a, e, gone, gone, w.Path("R"), e}) w.AddRow(f);
+    }
+};
+
+TEST(CleanDeadCommand, CountsFirstAsksWithTheNamesInTheDetailsAndReportsWhatItRemoved) {
+    const struct {
+        QMessageBox::StandardButton answer;
+        bool removed;
+        QString status;
+    } cases[] = {
+        {QMessageBox::Yes, true, "Removed 4 dead entries and 2 duplicates"},
+        {QMessageBox::No, false, ""},
+        {QMessageBox::Escape, false, ""},
+    };
+    for (const auto& c : cases) {
+        EditingWindow w;
+        const CleanDeadRowsFixture rows(w);
+        const std::vector<std::string> before = w.FileNames();
+        w.prompter.answers.push_back(c.answer);
+        w.form->CleanDeadBtn->click();
+
+        ASSERT_EQ(w.prompter.messages.size(), 1u);
+        const auto& question = w.prompter.messages[0];
+        EXPECT_EQ(question.icon, Prompter::Icon::Question);
+        EXPECT_EQ(question.title, "Clean dead and duplicate files");
+        EXPECT_EQ(question.text,
+                  "Remove 4 entries whose replay files are missing and 2 duplicate entries from "
+                  "the list?\nNo file on the disk is touched.");
+        EXPECT_EQ(question.details.toStdString(),
+                  "Replay files missing:\n" + rows.b + "\n" + rows.gone + "\n" + rows.gone + "\n" +
+                      w.Path("R") + "\n\nListed before (duplicates):\n" + rows.a + "\n" + rows.e);
+        EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(question.defaultButton, QMessageBox::No);
+        const std::vector<std::string> left{rows.a, rows.e};
+        EXPECT_EQ(w.FileNames(), c.removed ? left : before);
+        EXPECT_TRUE(fs::exists(rows.a));
+        EXPECT_EQ(w.Status(), c.status);
+    }
+}
+
+TEST(CleanDeadCommand, ACatalogueFromAnotherMachineIsNotEmptiedWithoutAQuestion) {
+    EditingWindow w;
+    for (const char* f : {R"(C:\Replays\a.rep)", R"(C:\Replays\b.rep)", R"(C:\Replays\b.rep)"})
+        w.AddRow(f);
+    w.form->CleanDeadBtnClick();  // the question is answered No
+    EXPECT_EQ(w.catalogue().size(), 3u);
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].text,
+              "Remove 3 entries whose replay files are missing from the list?\n"
+              "No file on the disk is touched.");
+}
+
+TEST(CleanDeadCommand, NamesDifferingInCaseAreTwoFilesHereAndNothingToRemoveIsSaid) {
+    EditingWindow w;
+    w.AddRow(w.File("R/Case.rep"));
+    w.AddRow(w.File("R/case.rep"));
+    w.AddRow(w.Path("R/gone.rep"));
+    w.AddRow(w.Path("R/Case.rep"));
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    w.form->CleanDeadBtnClick();
+    EXPECT_EQ(w.FileNames(),
+              (std::vector<std::string>{w.Path("R/Case.rep"), w.Path("R/case.rep")}));
+    EXPECT_EQ(w.prompter.messages.at(0).text,
+              "Remove 1 entry whose replay file is missing and 1 duplicate entry from the list?\n"
+              "No file on the disk is touched.");
+    EXPECT_EQ(w.Status(), "Removed 1 dead entry and 1 duplicate");
+
+    w.form->CleanDeadBtnClick();
+    EXPECT_EQ(w.prompter.messages.size(), 1u);  // no second question
+    EXPECT_EQ(w.catalogue().size(), 2u);
+    EXPECT_EQ(w.Status(), "Nothing to remove: every entry names an existing file, none twice");
+}
+
+TEST(CleanDeadCommand, AnEmptyCatalogueHasNothingToRemove) {
     EditingWindow w;
     w.form->CleanDeadBtnClick();
     EXPECT_EQ(w.catalogue().size(), 0u);
+    EXPECT_TRUE(w.prompter.messages.empty());
+    EXPECT_EQ(w.Status(), "Nothing to remove: every entry names an existing file, none twice");
 }
 
 TEST(ExploreCommand, ShowsTheSelectedFileAsItIsNamedAndOnlyForOneRow) {
@@ -153,6 +272,20 @@ TEST(ExploreCommand, ShowsTheSelectedFileAsItIsNamedAndOnlyForOneRow) {
     QTest::keyClick(w.form->ReplayList, Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(w.fileManager.shown.size(), 2u);
     EXPECT_TRUE(w.prompter.messages.empty());
+}
+
+TEST(ExploreCommand, SaysInTheStatusBarWhetherAFileManagerTookTheFile) {
+    for (const bool works : {true, false}) {
+        EditingWindow w;
+        w.fileManager.works = works;
+        w.AddRow("/r/My Replays/a.rep");
+        w.Select({0});
+        w.form->ExploreBtnClick();
+        EXPECT_EQ(w.Status(), works
+                                  ? "Showing /r/My Replays/a.rep in the file manager"
+                                  : "No file manager could be started to show /r/My Replays/a.rep");
+        EXPECT_TRUE(w.prompter.messages.empty());
+    }
 }
 
 TEST(FileManager, TheShowItemsCallCarriesThePathIntactAsOneUri) {

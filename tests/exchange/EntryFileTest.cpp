@@ -278,7 +278,7 @@ TEST(ImportEntries, OnlyReadsTheChosenFile) {
     WriteFile(path, "[0]\nFileName=..\\..\\..\\..\\..\\..\\tmp\\x.rep\n[1]\nFileName=new\\y.rep\n");
     const auto before = Listing(folder.path());
     Catalogue c;
-    EXPECT_EQ(ImportEntries(path.string(), c, P, kFormats), 2u);
+    EXPECT_EQ(ImportEntries(path.string(), c, P, kFormats).Added, 2u);
     EXPECT_EQ(c.Entry(0).FileName, "/tmp/x.rep");
     EXPECT_EQ(c.Entry(1).FileName, (path.parent_path() / "new" / "y.rep").string());
     EXPECT_EQ(Listing(folder.path()), before);
@@ -287,7 +287,7 @@ TEST(ImportEntries, OnlyReadsTheChosenFile) {
 TEST(ImportEntries, MissingFileAddsNothingAndUnreadableOneIsAReadError) {
     test::TempFolder folder;
     Catalogue c;
-    EXPECT_EQ(ImportEntries((folder.path() / "gone.rif").string(), c, P, kFormats), 0u);
+    EXPECT_EQ(ImportEntries((folder.path() / "gone.rif").string(), c, P, kFormats).Added, 0u);
     fs::create_directory(folder.path() / "folder.rif");
     EXPECT_THROW(ImportEntries((folder.path() / "folder.rif").string(), c, P, kFormats), ReadError);
     EXPECT_TRUE(c.empty());

@@ -46,6 +46,7 @@ TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected
     EXPECT_NE(text.find("[5]\r\nFileName=r5.rep\r\n"), std::string::npos);
     EXPECT_EQ(from.rows().size(), 10u);
     EXPECT_EQ(from.Selected(), (std::vector<std::size_t>{2, 5, 9}));
+    EXPECT_EQ(from.Status(), "Exported 3 entries to " + Q(file));
 
     TestWindow to;
     to.rows().AppendEntry().Map = "mine";
@@ -60,6 +61,80 @@ TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected
     EXPECT_EQ(to.rows().Entry(3), from.rows().Entry(9));
     EXPECT_EQ(to.Selected(), (std::vector<std::size_t>{0}));
     EXPECT_TRUE(to.prompter.messages.empty());
+    EXPECT_EQ(to.Status(), "Imported 3 entries from three.rif");
+}
+
+// A file cut short in a copy or a download must not add a part of an entry without a word.
+TEST(ExchangeCommands, AnEntryFileCutShortOrWithoutEntriesIsSaidSoAndOnlyWholeEntriesCome) {
+    TestWindow from;
+    for (int i = 0; i < 3; ++i) {
+        TReplayEntry& e = from.rows().AppendEntry();
+        e.FileName = (from.folder.path() / ("r" + std::to_string(i) + ".rep")).string();
+        e.GameType = 1;
+        e.Map = "map " + std::to_string(i);
+        e.Comments = "comments of " + std::to_string(i);
+        for (auto* team : {&e.Winners, &e.Losers})
+            for (int k = 0; k < 2; ++k) (*team)[static_cast<std::size_t>(k)] = {"p", 2};
+    }
+    from.form->ReplayList->selectAll();
+    const fs::path exported = from.folder.path() / "all.rif";
+    from.prompter.files.push_back(Q(exported));
+    from.form->ExportBtnClick();
+    const std::string full = ReadFile(exported);
+    const std::size_t second = full.find("[1]");
+    const std::size_t third = full.find("[2]");
+    ASSERT_NE(third, std::string::npos);
+
+    const QString cut =
+        "list.rif ends in the middle of an entry, as if it had been cut short. "
+        "The unfinished entry was left out; ";
+    const QString none = "list.rif holds no entries; nothing was imported.";
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t rows;
+        QString message;  // empty: none
+    } cases[] = {
+        {"whole", full, 3, ""},
+        {"cut in the third entry's map", full.substr(0, full.find("Map=", third) + 6), 2,
+         cut + "the 2 entries before it were imported."},
+        {"cut in the second entry's comments", full.substr(0, full.find("Comments=", second) + 4),
+         1, cut + "the 1 entry before it was imported."},
+        {"cut in the header of the third entry", full.substr(0, third + 2), 2,
+         cut + "the 2 entries before it were imported."},
+        {"cut in the first entry", full.substr(0, full.find("Win2N") + 3), 0,
+         cut + "nothing was imported."},
+        {"whole but for the last line end", full.substr(0, full.size() - 2), 3, ""},
+        {"empty", "", 0, none},
+        {"no section", "Map=x\r\nnotes", 0, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWindow to;
+        const fs::path file = to.folder.path() / "list.rif";
+        WriteFile(file, c.text);
+        to.prompter.files.push_back(Q(file));
+        to.form->ImportBtnClick();
+        ASSERT_EQ(to.rows().size(), c.rows);
+        for (std::size_t i = 0; i < c.rows; ++i) {
+            TReplayEntry got = to.rows().Entry(i);
+            EXPECT_EQ(fs::path(got.FileName).filename(), "r" + std::to_string(i) + ".rep");
+            got.FileName = from.rows().Entry(i).FileName;
+            EXPECT_EQ(got, from.rows().Entry(i));
+        }
+        EXPECT_EQ(to.Status(),
+                  c.rows == 0
+                      ? QString()
+                      : QStringLiteral("Imported %1 from list.rif")
+                            .arg(c.rows == 1 ? "1 entry" : QString::number(c.rows) + " entries"));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(to.prompter.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(to.prompter.messages.size(), 1u);
+        EXPECT_EQ(to.prompter.messages[0].icon, Prompter::Icon::Warning);
+        EXPECT_EQ(to.prompter.messages[0].text, c.message);
+    }
 }
 
 TEST(ExchangeCommands, CancelledDialogsDoNothing) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QStatusBar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct TestWindow {
         }
     }
     std::vector<std::size_t> Selected() const { return form->SelectedRows(); }
+    // What the last command said in the status bar.
+    QString Status() const { return form->statusBar()->currentMessage(); }
 };
 
 }  // namespace tallowin::test

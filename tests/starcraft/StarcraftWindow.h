@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QStatusBar>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,9 +110,15 @@ struct StarcraftWindow {
     }
 
     std::string InstallFolder() const { return (folder.path() / "install").string() + "/"; }
+    // Puts the game's program into the install folder under `name`.
+    void InstallGame(const std::string& name = "Starcraft.exe") const {
+        WriteFile(folder.path() / "install" / name, "game");
+    }
     std::filesystem::path CataloguePath() const { return folder.path() / "Replays.dat"; }
     std::string CatalogueText() const { return ReadFile(CataloguePath()); }
     FakePrompter& prompts() { return prompter.fake; }
+    // What the last command said in the status bar.
+    QString Status() const { return form->statusBar()->currentMessage(); }
 };
 
 }  // namespace tallowin::test

@@ -106,6 +106,7 @@ TEST(SwitchVersion, AsksWithTheExactWarningAndNoChangesNothing) {
                                           f.registry.string() + "] with registry?");
     EXPECT_EQ(ReadFile(f.Install() / "StarCraft.exe"), "exe 1.16");
     EXPECT_TRUE(f.w.launcher.merged.empty());
+    EXPECT_EQ(f.w.Status(), "");
 }
 
 TEST(SwitchVersion, YesCopiesThePlainFilesThenMergesInTheGamesPrefix) {
@@ -123,6 +124,7 @@ TEST(SwitchVersion, YesCopiesThePlainFilesThenMergesInTheGamesPrefix) {
     EXPECT_TRUE(f.w.launcher.games.empty());
     EXPECT_EQ(f.w.quits, 0);
     EXPECT_TRUE(f.w.form->isVisible());
+    EXPECT_EQ(f.w.Status(), "Switched to version Classic");
 }
 
 TEST(SwitchVersion, FilesThatCouldNotBeCopiedAreListedAfterTheOthersAreCopied) {
@@ -139,6 +141,7 @@ TEST(SwitchVersion, FilesThatCouldNotBeCopiedAreListedAfterTheOthersAreCopied) {
         "These files were not copied to [" + f.w.InstallFolder() + "]:\nstorm.dll: ")))
         << report.text.toStdString();
     EXPECT_FALSE(report.text.contains("StarCraft.exe"));
+    EXPECT_EQ(f.w.Status(), "Switched to version Classic, with the errors shown");
 }
 
 TEST(SwitchVersion, AMissingFolderOrRegistryFileIsSkippedWithoutAWord) {
@@ -196,6 +199,7 @@ TEST(SwitchVersion, TheMenuKeepsTheValuesItWasBuiltWith) {
 
 TEST(RunStarcraft, SavesTheCatalogueThenHidesStartsTheGameAndEnds) {
     test::StarcraftWindow w;
+    w.InstallGame();
     w.form->catalogue().AppendEntry().FileName = "/r/added since start.rep";
     w.form->SCBtnClick();
     EXPECT_NE(w.CatalogueText().find("FileName=/r/added since start.rep"), std::string::npos);
@@ -209,6 +213,7 @@ TEST(RunStarcraft, SavesTheCatalogueThenHidesStartsTheGameAndEnds) {
 
 TEST(RunStarcraft, AFailedSaveShowsTheErrorAndNothingStarts) {
     test::StarcraftWindow w;
+    w.InstallGame();
     fs::create_directory(w.CataloguePath());
     w.form->SCBtnClick();
     ASSERT_EQ(w.prompts().messages.size(), 1u);
@@ -243,6 +248,7 @@ TEST(RunStarcraft, WithoutAGameToStartItSaysWhyAndDoesNothingElse) {
 
 TEST(RunStarcraft, AGameThatCannotBeStartedBringsTheWindowBack) {
     test::StarcraftWindow w;
+    w.InstallGame();
     w.launcher.starts = false;
     w.form->SCBtnClick();
     EXPECT_EQ(w.launcher.games.size(), 1u);
@@ -252,6 +258,38 @@ TEST(RunStarcraft, AGameThatCannotBeStartedBringsTheWindowBack) {
     ASSERT_EQ(w.prompts().messages.size(), 1u);
     EXPECT_EQ(w.prompts().messages[0].text.toStdString(),
               "StarCraft could not be started from [" + w.InstallFolder() + "].");
+}
+
+// Wine finds the program whatever the case of its name; the check before ending must too.
+TEST(RunStarcraft, WithoutTheGamesProgramInTheInstallItSaysSoBeforeSavingAndKeepsRunning) {
+    const struct {
+        const char* program;  // what the install folder holds
+        bool folder;          // a folder of that name instead of a file
+        bool starts;
+    } cases[] = {
+        {nullptr, false, false},        {"Starcraft.exe", false, true},
+        {"STARCRAFT.EXE", false, true}, {"StarCraft.exe.bak", false, false},
+        {"Starcraft.exe", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program ? c.program : "(none)") + (c.folder ? "/" : ""));
+        test::StarcraftWindow w;
+        if (c.program && c.folder) fs::create_directory(w.folder.path() / "install" / c.program);
+        if (c.program && !c.folder) w.InstallGame(c.program);
+        w.form->catalogue().AppendEntry().FileName = "/r/new.rep";
+        w.form->SCBtnClick();
+        EXPECT_EQ(w.quits, c.starts ? 1 : 0);
+        EXPECT_EQ(w.launcher.games.size(), c.starts ? 1u : 0u);
+        EXPECT_EQ(fs::exists(w.CataloguePath()), c.starts) << "saved only to end";
+        EXPECT_EQ(w.form->isVisible(), !c.starts);
+        if (c.starts) continue;
+        ASSERT_EQ(w.prompts().messages.size(), 1u);
+        const auto& box = w.prompts().messages[0];
+        EXPECT_EQ(box.icon, Prompter::Icon::Error);
+        EXPECT_EQ(box.text.toStdString(),
+                  "StarCraft cannot be started from [" + w.InstallFolder() + "].");
+        EXPECT_EQ(w.form->catalogue().size(), 1u);
+    }
 }
 
 }  // namespace

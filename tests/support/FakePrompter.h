@@ -20,9 +20,12 @@ public:
         QString text;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
+        QString details;  // the unfoldable part of a detailed message
     };
 
     std::vector<Shown> messages;
+    // Runs while each message is up, before it is answered.
+    std::function<void(const Shown&)> onMessage;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<std::optional<QString>> files;  // the file and folder choosers
     std::deque<std::optional<QString>> texts;
@@ -37,10 +40,19 @@ public:
     QMessageBox::StandardButton Message(QWidget*, Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override {
-        messages.push_back({icon, title, text, buttons, defaultButton});
+        messages.push_back({icon, title, text, buttons, defaultButton, {}});
+        if (onMessage) onMessage(messages.back());
         if (answers.empty()) return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
         const auto answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    QMessageBox::StandardButton DetailedMessage(
+        QWidget* parent, Icon icon, const QString& title, const QString& text,
+        const QString& details, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton) override {
+        const auto answer = Message(parent, icon, title, text, buttons, defaultButton);
+        messages.back().details = details;
         return answer;
     }
     std::optional<QString> OpenFile(QWidget*, const QString& caption, const QString& folder,
