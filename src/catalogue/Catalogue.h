@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalogue/ReplayEntry.h"
@@ -80,17 +81,35 @@ public:
 
     // Direct access to the rows for bulk loading without per-row notifications: the callback
     // is bracketed by a reset notification.
+    // A fill that throws still ends the reset, so views never stay inside one; the rows it
+    // made so far stay.
     template <typename Fn>
     void Rebuild(Fn&& fill) {
         for (auto* l : listeners_) l->AboutToReset();
         std::vector<CatalogueListener*> listeners;
         listeners.swap(listeners_);
+        const ScopeExit endReset([this, &listeners] {
+            listeners_.swap(listeners);
+            InvalidateIndex();
+            for (auto* l : listeners_) l->Reset();
+        });
         fill(*this);
-        listeners_.swap(listeners);
-        for (auto* l : listeners_) l->Reset();
     }
 
 private:
+    // Runs its action when the scope is left, also by an exception.
+    template <typename Action>
+    class ScopeExit final {
+    public:
+        explicit ScopeExit(Action action) : action_(std::move(action)) {}
+        ~ScopeExit() { action_(); }
+        ScopeExit(const ScopeExit&) = delete;
+        ScopeExit& operator=(const ScopeExit&) = delete;
+
+    private:
+        Action action_;
+    };
+
     struct Row {
         RowId id;
         TReplayEntry entry;

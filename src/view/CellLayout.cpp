@@ -1,6 +1,7 @@
 #include "view/CellLayout.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "catalogue/ColumnLayout.h"
@@ -67,12 +68,20 @@ std::string CellText(const TReplayEntry& entry, int column) {
             return std::string{static_cast<char>('1' + entry.GameType), 'x',
                                static_cast<char>('1' + entry.GameType)};
         case kColLength:
-            return TimeToStr(entry.Length);
+            return LengthText(entry.Length);
         case kColPlatform:
             return entry.Platform.Version;
         default:
             return {};
     }
+}
+
+std::string LengthText(TDateTime length) {
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    DecodeTime(length, hour, minute, second, millisecond);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", hour, minute, second);
+    return text;
 }
 
 std::span<const int> PlayerRowOffsets(std::int32_t gameType) {

@@ -59,6 +59,11 @@ PixelPoint TextOrigin(const PixelRect& node, int lineHeight);
 // The one-line text of columns 0, 1, 2, 3, 6 and 8; empty for the others.
 std::string CellText(const TReplayEntry& entry, int column);
 
+// A game's length as a duration, "h:mm:ss" ("0:38:44"), whatever the locale's clock: the long
+// time format of a 12-hour clock would show "12:38:44 AM". The catalogue file keeps that
+// format; only the list and the dialog show the duration.
+std::string LengthText(TDateTime length);
+
 // Offsets of one team's player pictures from the top of the cell; empty outside 0..3.
 std::span<const int> PlayerRowOffsets(std::int32_t gameType);
 

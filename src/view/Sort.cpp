@@ -3,6 +3,7 @@
 #include "catalogue/ColumnLayout.h"
 #include "catalogue/DateTime.h"
 #include "catalogue/Text.h"
+#include "view/CellLayout.h"
 #include "view/Numeric.h"
 
 namespace tallowin {
@@ -62,7 +63,7 @@ int Compare(const TReplayEntry& a, const TReplayEntry& b, int column) {
         case kColDefeat:
             return Difference(a.GameType, b.GameType);
         case kColLength:
-            return CompareText(TimeToStr(a.Length), TimeToStr(b.Length));
+            return CompareText(LengthText(a.Length), LengthText(b.Length));
         case kColMap:
             return CompareText(a.Map, b.Map);
         case kColPlatform:
@@ -80,7 +81,7 @@ EntryComparer::EntryComparer(std::span<const TReplayEntry* const> entries, int c
     : entries_(entries), column_(column) {
     if (column_ != kColLength) return;
     lengthTexts_.reserve(entries_.size());
-    for (const TReplayEntry* entry : entries_) lengthTexts_.push_back(TimeToStr(entry->Length));
+    for (const TReplayEntry* entry : entries_) lengthTexts_.push_back(LengthText(entry->Length));
 }
 
 int EntryComparer::operator()(std::size_t a, std::size_t b) const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,30 @@ TEST(Catalogue, NotifiesListenersOfEveryKindOfChange) {
     EXPECT_EQ(r.events,
               (std::vector<std::string>{"insert 0-2", "inserted", "changed 1", "reorder",
                                         "reordered", "changed all", "reset", "was reset"}));
+    c.RemoveListener(&r);
+}
+
+// A fill that throws leaves no listener inside a reset, keeps what it filled, and the rows it
+// made are found by their ids afterwards.
+TEST(Catalogue, ThrowingRebuildStillEndsTheReset) {
+    Catalogue c;
+    Recorder r;
+    c.AddListener(&r);
+    c.AppendMany(1);
+    r.events.clear();
+    RowId made = 0;
+    EXPECT_THROW(c.Rebuild([&made](Catalogue& cat) {
+        cat.Clear();
+        made = cat.Id(cat.Append());
+        throw std::runtime_error("cut short");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"reset", "was reset"}));
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c.PositionOf(made), 0u);
+    // Listeners are still told of later changes.
+    c.Append();
+    EXPECT_EQ(r.events.back(), "inserted");
     c.RemoveListener(&r);
 }
 

@@ -108,16 +108,30 @@ TEST(CellText, GameTypeWithASmallXAndNothingOutsideTheTable) {
     }
 }
 
-TEST(CellText, LengthFollowsTheLongTimeFormat) {
+// Lengths are durations under any clock; the catalogue file's long time format is not used.
+TEST(CellText, LengthIsADurationWhateverTheClock) {
     const FormatSettings saved = CurrentFormatSettings();
     FormatSettings twelveHour = saved;
     twelveHour.LongTimeFormat = "h:nn:ss AMPM";
-    TReplayEntry e;
-    ASSERT_TRUE(TryEncodeTime(0, 25, 0, 0, e.Length));
-    SetFormatSettings(twelveHour);
-    EXPECT_EQ(CellText(e, kColLength), "12:25:00 AM");
+    FormatSettings paddedDots = saved;
+    paddedDots.LongTimeFormat = "hh:nn:ss";
+    paddedDots.TimeSeparator = '.';
+    const struct {
+        int hour, minute, second;
+        const char* text;
+    } cases[] = {{0, 38, 44, "0:38:44"}, {0, 0, 0, "0:00:00"}, {12, 5, 9, "12:05:09"},
+                 {23, 59, 59, "23:59:59"}};
+    for (const FormatSettings& formats : {twelveHour, paddedDots, saved}) {
+        SetFormatSettings(formats);
+        for (const auto& c : cases) {
+            TReplayEntry e;
+            ASSERT_TRUE(TryEncodeTime(c.hour, c.minute, c.second, 0, e.Length));
+            EXPECT_EQ(CellText(e, kColLength), c.text) << formats.LongTimeFormat;
+        }
+    }
     SetFormatSettings(saved);
-    EXPECT_EQ(CellText(e, kColLength), "0:25:00");
+    // A date part (a hand-edited file) is not shown; a fraction of a second is dropped.
+    EXPECT_EQ(LengthText(3.0 + (25 * 60 + 0.4) / 86400.0), "0:25:00");
 }
 
 TEST(PlayerRowOffsets, OneToFourRowsAndNoneOutsideTheTable) {

@@ -106,6 +106,15 @@ TEST(Compare, LengthAsTheShownText) {
     EXPECT_LT(Compare(a, b, kColLength), 0);  // "10:00:00" before "9:00:00"
     b.Length = Time(10, 0, 0) + 0.2 / 86400;  // a fraction of a second the text does not show
     EXPECT_EQ(Compare(a, b, kColLength), 0);
+    // The shown duration, not the clock's text: "12:25:00 AM" would sort after "1:05:00 AM".
+    const FormatSettings saved = CurrentFormatSettings();
+    FormatSettings twelveHour = saved;
+    twelveHour.LongTimeFormat = "h:nn:ss AMPM";
+    SetFormatSettings(twelveHour);
+    a.Length = Time(0, 25, 0);
+    b.Length = Time(1, 5, 0);
+    EXPECT_LT(Compare(a, b, kColLength), 0);
+    SetFormatSettings(saved);
 }
 
 TEST(Compare, PlatformStarCraftFirstThenVersionsAsText) {
