@@ -9,12 +9,14 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QSettings>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "catalogue/DateTime.h"
@@ -35,6 +37,14 @@ constexpr int kSplitButtonWidth = 36;
 constexpr int kFontPixelSize = 11;
 constexpr int kClientWidth = 721;
 constexpr int kClientHeight = 352;
+
+constexpr const char* kWindowGeometryKey = "MainWindow/Geometry";
+
+// A toolbar button's name for screen readers: its hint without the shortcut in brackets.
+QString AccessibleButtonName(const QString& hint) {
+    const qsizetype bracket = hint.lastIndexOf(QStringLiteral(" ("));
+    return bracket > 0 && hint.endsWith(QLatin1Char(')')) ? hint.left(bracket) : hint;
+}
 
 bool IsHeadless() {
     const QString platform = QGuiApplication::platformName();
@@ -59,6 +69,9 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     FormCreate();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    // Size, place and maximised state of the last run; the first start keeps the centred size.
+    const QByteArray geometry = UserSettings()->value(kWindowGeometryKey).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
     ReplayList->setFocus();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::CommitData);
 }
@@ -76,6 +89,7 @@ QToolButton* TMainForm::AddButton(int image, const QString& hint, void (TMainFor
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);
     button->setToolTip(hint);
+    button->setAccessibleName(AccessibleButtonName(hint));
     button->setFocusPolicy(Qt::NoFocus);  // the list is the only control that takes the keyboard
     connect(button, &QToolButton::clicked, this, handler);
     ToolBar->addWidget(button);
@@ -175,6 +189,12 @@ void TMainForm::FormCreate() {
     }
 }
 
+std::unique_ptr<QSettings> TMainForm::UserSettings() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Tallowin"),
+                                       QStringLiteral("Replay Manager"));
+}
+
 std::string TMainForm::CatalogueFilePath() const {
     return services_.catalogueFolder + kCatalogueFileName;
 }
@@ -217,10 +237,12 @@ void TMainForm::ShowError(const std::exception& error) {
 void TMainForm::ShowStatus(const QString& text) { StatusBar->showMessage(text); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
-        event->accept();
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    UserSettings()->setValue(kWindowGeometryKey, saveGeometry());
+    event->accept();
 }
 
 void TMainForm::CommitData(QSessionManager& manager) {

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QSessionManager;
+class QSettings;
 
 namespace tallowin {
 namespace platform {
@@ -96,6 +98,10 @@ public:
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter();
     FileManager& fileManager();
+    // Where the window's size and place are remembered between starts: the desktop's usual
+    // store of program settings (the registry on Windows, ~/.config on Linux), not the
+    // catalogue file that other copies of the program share.
+    static std::unique_ptr<QSettings> UserSettings();
     // Path of Replays.dat where the window saves it (also before the first save).
     std::string CatalogueFilePath() const;
 

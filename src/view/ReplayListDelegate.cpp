@@ -53,7 +53,10 @@ void DrawInvertedText(QPainter& painter, PixelPoint topLeft, const QString& text
     const QFontMetrics metrics = painter.fontMetrics();
     const int width = metrics.horizontalAdvance(text);
     if (width <= 0) return;
-    QImage mask(width, metrics.height(), QImage::Format_RGB32);
+    // As sharp as the screen: on a scaled screen the image has its device pixels.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage mask(QSize(width, metrics.height()) * ratio, QImage::Format_RGB32);
+    mask.setDevicePixelRatio(ratio);
     mask.fill(Qt::white);
     {
         // Grey edges would turn into stray colours under exclusive-or.
@@ -68,7 +71,7 @@ void DrawInvertedText(QPainter& painter, PixelPoint topLeft, const QString& text
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.drawImage(at, mask);
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    painter.fillRect(QRect(at, mask.size()), Qt::black);
+    painter.fillRect(QRect(at, QSize(width, metrics.height())), Qt::black);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -129,26 +132,34 @@ ReplayListDelegate::ReplayListDelegate(QObject* parent) : QStyledItemDelegate(pa
 
 bool ReplayListDelegate::TakeFailure() { return std::exchange(failed_, false); }
 
-bool ReplayListDelegate::PaintCell(QPainter& painter, const CellRects& cell,
-                                   const TReplayEntry& entry, int column, RowState state,
-                                   const QPalette& palette) const {
+void ReplayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    if (!painter || !index.isValid()) return;
+    const auto* entry = index.data(ReplayListModel::EntryRole).value<const TReplayEntry*>();
+    if (!entry) return;
+    const int column = index.column();
+    const bool picture = index.data(ReplayListModel::PictureRole).toInt() >= 0;
+    const CellRects cell = CellRectsFor(column, option.rect.left(), option.rect.width(),
+                                        option.rect.top(), option.rect.height(), picture);
+    const RowState state = RowStateOf(option.state.testFlag(QStyle::State_Selected),
+                                      option.state.testFlag(QStyle::State_Active));
     const TextColors colors = RowTextColors(state);
-    const Ink ink{SystemColor(colors.text, palette), SystemColor(colors.background, palette)};
+    const Ink ink{SystemColor(colors.text, option.palette),
+                  SystemColor(colors.background, option.palette)};
     try {
-        PainterState restore(painter);
-        painter.setClipRect(ToQRect(cell.clip), Qt::IntersectClip);
-        DrawCell(painter, cell, entry, column, ink, palette);
-        return true;
+        PainterState restore(*painter);
+        painter->setFont(option.font);
+        painter->setClipRect(ToQRect(cell.clip), Qt::IntersectClip);
+        DrawCell(*painter, cell, index, *entry, ink, option.palette);
     } catch (...) {
         failed_ = true;
-        return false;
     }
 }
 
 void ReplayListDelegate::DrawCell(QPainter& painter, const CellRects& cell,
-                                  const TReplayEntry& entry, int column, const Ink& ink,
-                                  const QPalette& palette) const {
-    switch (column) {
+                                  const QModelIndex& index, const TReplayEntry& entry,
+                                  const Ink& ink, const QPalette& palette) const {
+    switch (index.column()) {
         case kColFilename:
         case kColDate:
         case kColSize:
@@ -156,20 +167,19 @@ void ReplayListDelegate::DrawCell(QPainter& painter, const CellRects& cell,
         case kColLength:
         case kColPlatform:
             DrawTextBox(painter, TextOrigin(cell.node, painter.fontMetrics().height()),
-                        ToQString(CellText(entry, column)), ink.text, ink.background);
+                        index.data(Qt::DisplayRole).toString(), ink.text, ink.background);
             break;
         case kColVictory:
         case kColDefeat:
-            DrawTeam(painter, cell, entry, column, ink);
+            DrawTeam(painter, cell, index, entry, ink);
             break;
         case kColMap:
-            DrawWrapped(painter, cell, entry.Map, ink);
-            break;
         case kColComments:
-            DrawWrapped(painter, cell, entry.Comments, ink);
+            DrawWrapped(painter, cell, index.data(Qt::DisplayRole).toString(), ink);
             break;
         case kColRating:
-            DrawRating(painter, cell, entry.Rating, palette);
+            DrawRating(painter, cell, index.data(Qt::DisplayRole).toString(), entry.Rating,
+                       palette);
             break;
         default:
             break;
@@ -177,27 +187,31 @@ void ReplayListDelegate::DrawCell(QPainter& painter, const CellRects& cell,
 }
 
 void ReplayListDelegate::DrawTeam(QPainter& painter, const CellRects& cell,
-                                  const TReplayEntry& entry, int column, const Ink& ink) const {
-    const auto& team = column == kColVictory ? entry.Winners : entry.Losers;
+                                  const QModelIndex& index, const TReplayEntry& entry,
+                                  const Ink& ink) const {
+    const auto& team = index.column() == kColVictory ? entry.Winners : entry.Losers;
+    const QStringList names = index.data(ReplayListModel::PlayerNamesRole).toStringList();
     const int h = painter.fontMetrics().height();
     for (const PlayerPlacement& player : TeamLayout(cell.node, entry.GameType, h)) {
-        const TTeamPlayer& slot = team[static_cast<std::size_t>(player.slot)];
+        const auto slot = static_cast<std::size_t>(player.slot);
         // An opaque tile: whatever the picture leaves transparent shows black, as in the image
         // list, never the row behind it.
-        const QPixmap picture = pictures_ ? pictures_(slot.Race) : QPixmap();
+        const QPixmap picture = pictures_ ? pictures_(team[slot].Race) : QPixmap();
         const QRect tile(player.picture.x, player.picture.y, kPictureSize, kPictureSize);
         painter.fillRect(tile, Qt::black);
-        painter.drawPixmap(tile.topLeft(), picture);
-        DrawTextBox(painter, player.name, ToQString(slot.Name), ink.text, ink.background);
+        painter.drawPixmap(tile, picture);
+        if (static_cast<qsizetype>(slot) < names.size())
+            DrawTextBox(painter, player.name, names[static_cast<qsizetype>(slot)], ink.text,
+                        ink.background);
     }
 }
 
 void ReplayListDelegate::DrawWrapped(QPainter& painter, const CellRects& cell,
-                                     const std::string& text, const Ink& ink) const {
+                                     const QString& text, const Ink& ink) const {
     const int h = painter.fontMetrics().height();
     if (h <= 0) return;
     const int fitting = cell.clip.Height() / h;
-    QTextLayout layout(ToQString(text), painter.font(), painter.device());
+    QTextLayout layout(text, painter.font(), painter.device());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -223,8 +237,8 @@ void ReplayListDelegate::DrawWrapped(QPainter& painter, const CellRects& cell,
         DrawTextBox(painter, points[i], lines[i], ink.text, ink.background);
 }
 
-void ReplayListDelegate::DrawRating(QPainter& painter, const CellRects& cell, std::int32_t rating,
-                                    const QPalette& palette) const {
+void ReplayListDelegate::DrawRating(QPainter& painter, const CellRects& cell, const QString& digits,
+                                    std::int32_t rating, const QPalette& palette) const {
     const RatingBar bar = RatingBarBands(rating, cell.clip.top, cell.clip.bottom,
                                          ToRgb(ResolveColor(startColor_, palette)),
                                          ToRgb(ResolveColor(endColor_, palette)));
@@ -233,27 +247,10 @@ void ReplayListDelegate::DrawRating(QPainter& painter, const CellRects& cell, st
         painter.fillRect(QRect(cell.clip.left, band.top, cell.clip.Width(), band.bottom - band.top),
                          FromRgb(band.color));
     }
-    const QString digits = QString::number(rating);
     const QFontMetrics metrics = painter.fontMetrics();
     const PixelPoint origin = TextOrigin(cell.node, metrics.height());
     DrawInvertedText(
         painter, CentredTextOrigin(cell.clip, metrics.horizontalAdvance(digits), origin.y), digits);
-}
-
-void ReplayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-    const auto* model = qobject_cast<const ReplayListModel*>(index.model());
-    if (!painter || !model || !index.isValid()) return;
-    const TReplayEntry& entry = model->EntryAt(index.row());
-    const int column = index.column();
-    const CellRects cell =
-        CellRectsFor(column, option.rect.left(), option.rect.width(), option.rect.top(),
-                     option.rect.height(), CellImageIndex(entry, column) >= 0);
-    const RowState state = RowStateOf(option.state.testFlag(QStyle::State_Selected),
-                                      option.state.testFlag(QStyle::State_Active));
-    PainterState restore(*painter);
-    painter->setFont(option.font);
-    PaintCell(*painter, cell, entry, column, state, option.palette);
 }
 
 QSize ReplayListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {

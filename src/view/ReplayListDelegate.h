@@ -8,9 +8,10 @@
 
 namespace tallowin {
 
-// Draws the content of the list's cells from the entry: texts on opaque boxes, the players
-// with their race pictures, the wrapped Map and Comments, the rating bar with inverted digits.
-// Every position and colour comes from CellLayout; this class only applies them.
+// Draws the content of the list's cells: texts on opaque boxes, the players with their race
+// pictures, the wrapped Map and Comments, the rating bar with inverted digits. Texts come from
+// the model's DisplayRole (and PlayerNamesRole), the rest from the entry of EntryRole; every
+// position and colour comes from CellLayout, this class only applies them.
 class ReplayListDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -27,16 +28,13 @@ public:
     TColor EndColor() const { return endColor_; }
     void SetEndColor(TColor color) { endColor_ = color; }
 
-    // Draws one cell's content, clipped to `cell.clip`. A failure leaves the rest of the cell
-    // undrawn and is remembered for TakeFailure; it returns false then.
-    bool PaintCell(QPainter& painter, const CellRects& cell, const TReplayEntry& entry, int column,
-                   RowState state, const QPalette& palette) const;
-
-    // Whether a cell failed to draw since the last call.
+    // Whether a cell failed to draw since the last call. A failure leaves the rest of that
+    // cell undrawn.
     bool TakeFailure();
 
-    // For callers other than the list: option.rect is the whole cell with its grid lines,
-    // State_Selected marks a selected row and State_Active a list that has the focus.
+    // option.rect is the whole cell with its grid lines; State_Selected marks a selected row
+    // and State_Active a list that has the keyboard focus. The content is clipped to the cell
+    // without its grid lines; the list itself drew the row's fill and the cell's picture.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     // Every row is 96 pixels high; nothing is measured.
@@ -48,14 +46,14 @@ private:
         QColor background;
     };
 
-    void DrawCell(QPainter& painter, const CellRects& cell, const TReplayEntry& entry, int column,
-                  const Ink& ink, const QPalette& palette) const;
-    void DrawTeam(QPainter& painter, const CellRects& cell, const TReplayEntry& entry, int column,
-                  const Ink& ink) const;
-    void DrawWrapped(QPainter& painter, const CellRects& cell, const std::string& text,
+    void DrawCell(QPainter& painter, const CellRects& cell, const QModelIndex& index,
+                  const TReplayEntry& entry, const Ink& ink, const QPalette& palette) const;
+    void DrawTeam(QPainter& painter, const CellRects& cell, const QModelIndex& index,
+                  const TReplayEntry& entry, const Ink& ink) const;
+    void DrawWrapped(QPainter& painter, const CellRects& cell, const QString& text,
                      const Ink& ink) const;
-    void DrawRating(QPainter& painter, const CellRects& cell, std::int32_t rating,
-                    const QPalette& palette) const;
+    void DrawRating(QPainter& painter, const CellRects& cell, const QString& digits,
+                    std::int32_t rating, const QPalette& palette) const;
 
     PictureSource pictures_;
     TColor startColor_ = 0;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "view/CellLayout.h"
+#include "view/QtText.h"
+
 namespace tallowin {
 namespace {
 
@@ -39,10 +42,89 @@ int ReplayListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant ReplayListModel::data(const QModelIndex&, int) const {
-    // Cells are drawn by the delegate straight from the entry; the model offers no texts of its
-    // own, so no view ever shows a second rendering of them.
-    return {};
+QVariant ReplayListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
+    const TReplayEntry& entry = EntryAt(index.row());
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole:
+            return DisplayText(entry, column);
+        case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole:
+            return AccessibleText(entry, column);
+        case EntryRole:
+            return QVariant::fromValue(&entry);
+        case PictureRole:
+            return CellImageIndex(entry, column);
+        case PlayerNamesRole:
+            if (column != kColVictory && column != kColDefeat) return {};
+            return PlayerNames(entry, column);
+        default:
+            return {};
+    }
+}
+
+QString ReplayListModel::ShownText(std::string_view bytes) const { return ToQString(bytes); }
+
+QStringList ReplayListModel::PlayerNames(const TReplayEntry& entry, int column) const {
+    const auto& team = column == kColVictory ? entry.Winners : entry.Losers;
+    QStringList names;
+    const std::size_t shown = PlayerRowOffsets(entry.GameType).size();
+    names.reserve(static_cast<qsizetype>(shown));
+    for (std::size_t slot = 0; slot < shown; ++slot) names.append(ShownText(team[slot].Name));
+    return names;
+}
+
+QString ReplayListModel::DisplayText(const TReplayEntry& entry, int column) const {
+    switch (column) {
+        case kColFilename:
+            return ShownText(entry.FileName);
+        case kColPlatform:
+            return ShownText(entry.Platform.Version);
+        case kColMap:
+            return ShownText(entry.Map);
+        case kColComments:
+            return ShownText(entry.Comments);
+        case kColVictory:
+        case kColDefeat:
+            return PlayerNames(entry, column).join(QStringLiteral(", "));
+        case kColRating:
+            return QString::number(entry.Rating);
+        default:
+            // Dates, sizes, types and lengths are digits and separators the program makes.
+            return QString::fromStdString(CellText(entry, column));
+    }
+}
+
+QString ReplayListModel::AccessibleText(const TReplayEntry& entry, int column) const {
+    switch (column) {
+        case kColVictory:
+        case kColDefeat: {
+            const QStringList names = PlayerNames(entry, column);
+            const auto& team = column == kColVictory ? entry.Winners : entry.Losers;
+            QStringList players;
+            for (qsizetype slot = 0; slot < names.size(); ++slot) {
+                const std::uint8_t race = team[static_cast<std::size_t>(slot)].Race;
+                players.append(race < kRaceNames.size()
+                                   ? names[slot] + QStringLiteral(" (") +
+                                         QString::fromLatin1(kRaceNames[race]) + QLatin1Char(')')
+                                   : names[slot]);
+            }
+            return players.join(QStringLiteral(", "));
+        }
+        case kColPlatform: {
+            const QString platform =
+                QString::fromLatin1(kPlatformItems[entry.Platform.Broodwar ? 1 : 0]);
+            const QString version = DisplayText(entry, column);
+            return version.isEmpty() ? platform : platform + QLatin1Char(' ') + version;
+        }
+        case kColRating:
+            if (entry.Rating >= 0 && static_cast<std::size_t>(entry.Rating) < kRatingCaptions.size())
+                return QString::fromLatin1(kRatingCaptions[static_cast<std::size_t>(entry.Rating)]);
+            return DisplayText(entry, column);
+        default:
+            return DisplayText(entry, column);
+    }
 }
 
 QVariant ReplayListModel::headerData(int section, Qt::Orientation orientation, int role) const {

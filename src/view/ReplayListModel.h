@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
+#include <string_view>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ColumnLayout.h"
@@ -9,10 +11,24 @@ namespace tallowin {
 
 // The catalogue's rows as a Qt model, without a copy of the data: every change of the rows
 // reaches the views through the catalogue's notifications.
+//
+// Views and delegates reach an entry only through index.data(role), so proxy models may stand
+// between them and this model. Each column's shown text comes from DisplayText alone: the
+// drawing, screen readers (AccessibleTextRole) and filters all read the same text.
 class ReplayListModel final : public QAbstractTableModel, private CatalogueListener {
     Q_OBJECT
 
 public:
+    enum Role : int {
+        // const TReplayEntry*: the row's entry, for what the delegate draws beyond texts (race
+        // pictures, the rating bar). Valid until the catalogue next changes.
+        EntryRole = Qt::UserRole,
+        // int: the picture the list draws in front of the cell's content, -1 for none.
+        PictureRole,
+        // QStringList: the names of a team column's players in slot order, as drawn.
+        PlayerNamesRole,
+    };
+
     explicit ReplayListModel(Catalogue& catalogue, QObject* parent = nullptr);
     ~ReplayListModel() override;
 
@@ -25,6 +41,16 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The text a cell shows: one line for Filename, Date, Size, Type, Length and Platform (its
+    // version), the wrapped Map and Comments, the rating's number, the players' names of a
+    // team joined by commas.
+    QString DisplayText(const TReplayEntry& entry, int column) const;
+    // What a screen reader says for a cell: the shown text, with the races of the players,
+    // the platform's name and the rating's caption that the pictures and the bar stand for.
+    QString AccessibleText(const TReplayEntry& entry, int column) const;
+    // The shown form of a text as the catalogue keeps it (8-bit bytes).
+    QString ShownText(std::string_view bytes) const;
 
     // The header's captions and the hints it keeps without showing them.
     static QString ColumnCaption(int column);
@@ -41,7 +67,11 @@ private:
     void Reset() override;
     void EntryChanged(std::optional<std::size_t> position) override;
 
+    QStringList PlayerNames(const TReplayEntry& entry, int column) const;
+
     Catalogue& catalogue_;
 };
 
 }  // namespace tallowin
+
+Q_DECLARE_METATYPE(const tallowin::TReplayEntry*)

@@ -34,7 +34,9 @@ ReplayListView::ReplayListView(QWidget* parent)
     setHeaderHidden(false);
     header()->setFixedHeight(kHeaderHeight);
     header()->setStretchLastSection(false);
-    SetPictureSource([](int index) { return IL().Pixmap(index, kPictureSize); });
+    // Pictures in the screen's own pixels, so they stay sharp on a scaled screen.
+    SetPictureSource(
+        [this](int index) { return IL().Pixmap(index, kPictureSize, devicePixelRatioF()); });
     failureHandler_ = [this](const QString& text) {
         QtPrompter().Message(this, Prompter::Icon::None, QApplication::applicationName(), text,
                              QMessageBox::Ok, QMessageBox::Ok);
@@ -71,9 +73,6 @@ void ReplayListView::ReportPaintFailure() {
 
 void ReplayListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-    const auto* model = qobject_cast<const ReplayListModel*>(index.model());
-    if (!model) return;
-    const TReplayEntry& entry = model->EntryAt(index.row());
     const bool selected =
         selectionModel() && selectionModel()->isRowSelected(index.row(), index.parent());
     const RowState state = RowStateOf(selected, hasFocus());
@@ -84,6 +83,13 @@ void ReplayListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 
     painter->fillRect(QRect(0, rowTop, viewportWidth, rowHeight),
                       SystemColor(RowFill(state), colours));
+
+    // The delegate tells the row's state from these flags alone.
+    QStyleOptionViewItem cellOption = option;
+    cellOption.palette = colours;
+    cellOption.font = font();
+    cellOption.state.setFlag(QStyle::State_Selected, selected);
+    cellOption.state.setFlag(QStyle::State_Active, hasFocus());
 
     const QHeaderView* columns = header();
     const QColor grid = colours.color(QPalette::Midlight);
@@ -100,7 +106,8 @@ void ReplayListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawLine(left, bottom, right, bottom);
         painter->drawLine(right, rowTop, right, bottom);
 
-        const int picture = CellImageIndex(entry, column);
+        const QModelIndex cellIndex = index.siblingAtColumn(column);
+        const int picture = cellIndex.data(ReplayListModel::PictureRole).toInt();
         const CellRects cell = CellRectsFor(column, left, width, rowTop, rowHeight, picture >= 0);
         painter->save();
         painter->setClipRect(
@@ -113,10 +120,11 @@ void ReplayListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
                 index);
         if (picture >= 0 && pictures_) {
             const PixelPoint at = CellPicturePosition(cell, rowTop);
-            painter->drawPixmap(at.x, at.y, pictures_(picture));
+            painter->drawPixmap(QRect(at.x, at.y, kPictureSize, kPictureSize), pictures_(picture));
         }
         painter->restore();
-        delegate_->PaintCell(*painter, cell, entry, column, state, colours);
+        cellOption.rect = QRect(left, rowTop, width, rowHeight);
+        itemDelegateForIndex(cellIndex)->paint(painter, cellOption, cellIndex);
     }
 
     if (currentIndex().isValid() && currentIndex().row() == index.row())

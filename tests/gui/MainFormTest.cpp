@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,6 +28,7 @@ struct Window {
     std::unique_ptr<TMainForm> form;
 
     explicit Window(const std::string& catalogueText = {}) {
+        TMainForm::UserSettings()->clear();  // a first start
         if (!catalogueText.empty()) {
             std::ofstream(folder.path() / "Replays.dat", std::ios::binary) << catalogueText;
         }
@@ -91,6 +93,23 @@ TEST(MainForm, FirstStartShowsAClientAreaOf721By352CentredOnTheScreen) {
     const QSize frame = w.form->frameGeometry().size() - w.form->size();
     EXPECT_LE(std::abs(off.x()), frame.width()) << off.x();
     EXPECT_LE(std::abs(off.y()), frame.height()) << off.y();
+}
+
+TEST(MainForm, RemembersItsSizePlaceAndMaximisedStateBetweenStarts) {
+    Window w;
+    w.form->setGeometry(40, 50, 900, 500);
+    EXPECT_TRUE(w.form->close());
+    w.Open();
+    EXPECT_EQ(w.form->geometry(), QRect(40, 50, 900, 500));
+    EXPECT_FALSE(w.form->isMaximized());
+    w.form->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.form->close());
+    w.Open();
+    EXPECT_TRUE(w.form->isMaximized());
+    // Kept with the user's settings, not in the catalogue file the copies share.
+    EXPECT_TRUE(TMainForm::UserSettings()->contains("MainWindow/Geometry"));
+    EXPECT_EQ(w.CatalogueText().find("Geometry"), std::string::npos);
 }
 
 TEST(MainForm, FirstStartWithoutCatalogueThenClosingCreatesIt) {
@@ -193,7 +212,10 @@ TEST(MainForm, SavedLayoutIsRestoredAndTheFixedWidthsWin) {
     Window w("[\xA9Settings\xA9]\r\nColumnPos=1023456789\r\nCW1=99\r\nCW7=33\r\n");
     EXPECT_EQ(w.form->Header->visualIndex(kColSize), 1);
     EXPECT_EQ(w.form->Header->visualIndex(kColDate), 2);
-    EXPECT_EQ(w.form->Header->sectionSize(kColDate), 55);
+    // The file's 99 gives way to the designed 55, widened only as far as the date needs.
+    EXPECT_EQ(w.form->Header->sectionSize(kColDate),
+              std::max(55, w.form->Header->FittingWidth(kColDate)));
+    EXPECT_EQ(w.form->Header->CurrentLayout().Width(kColDate), 55);
     EXPECT_EQ(w.form->Header->sectionSize(kColMap), 33);
     // Dragged below 15 pixels, Map springs back to its width in the file.
     w.form->Header->resizeSection(kColMap, 4);

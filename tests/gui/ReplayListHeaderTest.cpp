@@ -76,6 +76,39 @@ TEST(ReplayListHeader, ANarrowColumnSpringsBackToItsSavedWidth) {
     EXPECT_EQ(f.savedAsked, (std::vector<int>{kColMap, kColComments}));
 }
 
+// Date, Size, Type and Length cannot be widened by the user, so their widest texts must fit in
+// the list's font; the layout written to the file keeps the widths it was given.
+TEST(ReplayListHeader, FixedColumnsFitTheirWidestTextButKeepTheirGivenWidths) {
+    HeaderFixture f;
+    ColumnLayout layout;
+    layout.SetWidth(kColSize, 70);  // wider than designed: kept while it fits
+    f.header->ApplyLayout(layout);
+    const struct {
+        int column;
+        const char* widest;
+    } texts[] = {{kColDate, "28/08/08"}, {kColSize, "8888K"}, {kColType, "4x4"},
+                 {kColLength, "8:48:48"}};
+    for (int pixels : {6, 11, 24}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        f.view.setFont(font);  // the header follows the list's font
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(font);
+        for (const auto& t : texts) {
+            const int width = f.header->sectionSize(t.column);
+            // The text starts 6 pixels in and must end before the grid line.
+            EXPECT_GE(width, 6 + metrics.horizontalAdvance(QLatin1String(t.widest)) + 1)
+                << t.column << " at " << pixels;
+            EXPECT_GE(width, layout.Width(t.column)) << t.column << " at " << pixels;
+            if (pixels == 6) {
+                EXPECT_EQ(width, layout.Width(t.column)) << t.column;
+            }
+        }
+        EXPECT_EQ(f.header->CurrentLayout(), layout) << pixels;
+    }
+    EXPECT_GT(f.header->sectionSize(kColDate), kDesignedWidths[kColDate]);
+}
+
 TEST(ReplayListHeader, LayoutRoundTripsWithoutSpringBack) {
     HeaderFixture f;
     ColumnLayout layout;

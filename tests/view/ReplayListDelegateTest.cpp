@@ -291,28 +291,5 @@ TEST(ReplayListDelegate, SystemColourReferencesTakeThePalette) {
     EXPECT_EQ(ResolveColor(0, palette), QColor(0, 0, 0));
 }
 
-// Outside the list, paint() takes the whole cell with its grid lines as option.rect.
-TEST(ReplayListDelegate, PaintDrawsACellForOtherCallers) {
-    Catalogue catalogue;
-    catalogue.AppendEntry().Rating = 10;
-    ReplayListModel model(catalogue);
-    ReplayListDelegate delegate;
-    delegate.SetStartColor(0x3070D0);
-    delegate.SetEndColor(0x3070D0);
-    QImage image(41, 96, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 41, 96);
-    {
-        QPainter painter(&image);
-        delegate.paint(&painter, option, model.index(0, kColRating));
-    }
-    EXPECT_EQ(image.pixel(1, 0), qRgb(0xD0, 0x70, 0x30));
-    EXPECT_EQ(image.pixel(39, 94), qRgb(0xD0, 0x70, 0x30));
-    EXPECT_EQ(image.pixel(40, 10), qRgb(255, 255, 255));  // the grid line's place
-    EXPECT_EQ(image.pixel(10, 95), qRgb(255, 255, 255));
-    EXPECT_FALSE(delegate.TakeFailure());
-}
-
 }  // namespace
 }  // namespace tallowin

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 
 #include <stdexcept>
 
@@ -129,6 +130,45 @@ TEST(ReplayListView, FocusRectangleFollowsTheHorizontalScroll) {
     // The right edge's dots alternate down the row.
     EXPECT_NE(image.pixel(rightEdge, 40), image.pixel(rightEdge, 41));
     EXPECT_EQ(image.pixel(rightEdge, 40), image.pixel(rightEdge, 42));
+}
+
+// The list reaches its rows through the model's roles alone: with a sorting proxy on top, each
+// row shows the cells of the entry the proxy puts there, pixel for pixel.
+TEST(ReplayListView, AProxyOnTopShowsTheSameCells) {
+    ListFixture list;
+    const char* names[] = {"a.rep", "b.rep", "c.rep"};
+    for (int i = 0; i < 3; ++i) {
+        TReplayEntry& e = list.Add();
+        e.FileName = names[i];
+        e.GameType = i;
+        e.Winners[0] = {"W", static_cast<std::uint8_t>(i)};
+        e.Map = std::string(static_cast<std::size_t>(i + 1) * 8, 'm') + " map";
+        e.Platform = {i == 1, "1.08b"};
+        e.Rating = 3 * i;
+    }
+    list.view.Delegate().SetStartColor(0x3070D0);
+    list.SelectRow(2);
+    const QImage direct = list.Render();
+
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&list.model);
+    proxy.sort(kColFilename, Qt::DescendingOrder);  // c b a
+    list.view.setModel(&proxy);
+    for (int column = 0; column < kColumnCount; ++column)
+        list.view.header()->resizeSection(column, kDesignedWidths[static_cast<unsigned>(column)]);
+    list.view.selectionModel()->select(proxy.index(0, 0), QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
+    const QImage proxied = list.Render();
+    int width = 0;
+    for (int w : kDesignedWidths) width += w;
+    // The tree lines in front of the file names differ for the last row; the rest may not.
+    const int from = kCellMargin + kIndentation;
+    for (int row = 0; row < 3; ++row) {
+        const QRect source(from, row * kRowHeight, width - from, kRowHeight);
+        const QRect shown(from, (2 - row) * kRowHeight, width - from, kRowHeight);
+        EXPECT_EQ(direct.copy(source), proxied.copy(shown)) << "row " << row;
+    }
+    EXPECT_NE(direct.copy(0, 0, width, kRowHeight), direct.copy(0, kRowHeight, width, kRowHeight));
 }
 
 TEST(ReplayListView, OnlyVisibleCellsAreDrawn) {
