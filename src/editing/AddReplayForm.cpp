@@ -86,7 +86,14 @@ TAddReplayForm::~TAddReplayForm() = default;
 void TAddReplayForm::BuildControls() {
     Label1 = MakeLabel("Replay File: ", this, true);
     FileNameEdit = new QLineEdit(this);
+    // Only Browse sets the file: the field neither takes the focus nor looks like an edit.
     FileNameEdit->setReadOnly(true);
+    FileNameEdit->setFocusPolicy(Qt::NoFocus);
+    FileNameEdit->setCursor(Qt::ArrowCursor);
+    QPalette readOnlyLook = FileNameEdit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        readOnlyLook.setColor(group, QPalette::Base, readOnlyLook.color(group, QPalette::Window));
+    FileNameEdit->setPalette(readOnlyLook);
     BrowseFileBtn = new QPushButton(QStringLiteral("Browse"), this);
 
     Label2 = MakeLabel("Game Type:", this);
@@ -95,6 +102,8 @@ void TAddReplayForm::BuildControls() {
     GameTypeCombo->setCurrentIndex(-1);
     Label5 = MakeLabel("Replay Length:", this);
     GameLengthEdit = new QTimeEdit(this);
+    // A length, not a time of day: "0:38:44" under any clock, in plain digits.
+    GameLengthEdit->setLocale(QLocale::c());
     GameLengthEdit->setDisplayFormat(QStringLiteral("H:mm:ss"));
     GameLengthEdit->setTime(QTime(0, 30, 0));
     Label6 = MakeLabel("Map Name:", this);

@@ -148,7 +148,8 @@ void ReplayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                   SystemColor(colors.background, option.palette)};
     try {
         PainterState restore(*painter);
-        painter->setFont(option.font);
+        // The list paints with its own font already; setting it again for every cell costs.
+        if (painter->font() != option.font) painter->setFont(option.font);
         painter->setClipRect(ToQRect(cell.clip), Qt::IntersectClip);
         DrawCell(*painter, cell, index, *entry, ink, option.palette);
     } catch (...) {

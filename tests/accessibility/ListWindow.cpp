@@ -1,7 +1,8 @@
 // A main window with known entries, for the screen reader test: it shows the window, says
 // "ready" on its output and runs until its input closes (or a minute has passed). With
 // "--screenshot FILE" it saves a picture of the window instead and ends; "--catalogue FOLDER"
-// shows the Replays.dat of that folder instead of the known entries (it is never saved).
+// shows the Replays.dat of that folder instead of the known entries (it is never saved);
+// "--size WIDTHxHEIGHT" sets the window's size.
 #include <QApplication>
 #include <QPixmap>
 #include <QSocketNotifier>
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
     SetFormatSettings(platform::LocaleFormatSettings());
     TMainForm window(std::move(services));
     if (!ownCatalogue) Fill(window.catalogue());
+    const qsizetype size = arguments.indexOf(QStringLiteral("--size"));
+    if (size > 0 && size + 1 < arguments.size()) {
+        const QStringList wh = arguments[size + 1].split(QLatin1Char('x'));
+        if (wh.size() == 2) window.resize(wh[0].toInt(), wh[1].toInt());
+    }
     window.show();
 
     const qsizetype screenshot = arguments.indexOf(QStringLiteral("--screenshot"));

@@ -1,6 +1,7 @@
 #include "editing/AddReplayForm.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
@@ -323,6 +324,44 @@ TEST(AddReplayForm, ARatingOutsideTheMenuIsShownAsANumberAndKept) {
     TReplayEntry back;
     d.form.ReadEntry(back);
     EXPECT_EQ(back.Rating, 14);
+}
+
+// The file field is set by Browse alone: it takes no focus, ignores typing and has the window's
+// background rather than an edit's.
+TEST(AddReplayForm, FileNameLooksAndBehavesReadOnly) {
+    Dialog d;
+    TAddReplayForm& f = d.form;
+    f.PrepareAdd();
+    f.show();
+    EXPECT_EQ(f.FileNameEdit->focusPolicy(), Qt::NoFocus);
+    QTest::keyClicks(f.FileNameEdit, "typed.rep");
+    EXPECT_EQ(f.FileNameEdit->text(), "");
+    EXPECT_EQ(f.FileNameEdit->palette().color(QPalette::Base),
+              f.palette().color(QPalette::Window));
+    EXPECT_NE(f.CommentsEdit->palette().color(QPalette::Base), f.palette().color(QPalette::Window));
+    // Tabbing through the dialog never lands on it.
+    QApplication::setActiveWindow(&f);
+    f.CommentsEdit->setFocus();
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), f.FileNameEdit);
+    }
+}
+
+// A length reads as a duration whatever the user's locale and clock.
+TEST(AddReplayForm, LengthShowsAsADurationUnderAnyLocale) {
+    const QLocale saved;
+    for (const char* name : {"en_US", "de_DE", "ar_EG", "C"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        Dialog d;
+        TReplayEntry e;
+        e.GameType = 0;
+        TryEncodeTime(0, 38, 44, 0, e.Length);
+        d.form.PrepareEntry(e);
+        EXPECT_EQ(d.form.GameLengthEdit->text(), "0:38:44") << name;
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(AddReplayForm, EditedLengthReadsBackAsATimeOfDay) {

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <filesystem>
 
 #include "EditingWindow.h"
+#include "catalogue/ColumnLayout.h"
 #include "catalogue/DateTime.h"
 #include "platform/FileInfo.h"
 #include "support/TestDates.h"
@@ -140,6 +142,23 @@ TEST(PropertiesCommand, BrowsingToAnotherFileReadsTheDateAndSizeOfThatFile) {
     w.form->PropertiesBtn->click();
     EXPECT_EQ(w.catalogue().Entry(0).FileName, other);
     EXPECT_EQ(w.catalogue().Entry(0).FileSize, 77);
+}
+
+// The list repaints an edited row only when the model says that row changed.
+TEST(PropertiesCommand, TheEditedRowIsReportedChangedToTheList) {
+    EditingWindow w;
+    w.AddRow("/r/other.rep");
+    w.catalogue().AppendEntry() = TwoByTwo(w.File("one.rep", 100));
+    w.AddRow("/r/third.rep");
+    w.Select({1});
+    QAbstractItemModel* model = w.form->ReplayList->model();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    w.AnswerDialog([](TAddReplayForm& f) { f.CommentsEdit->setText("edited"); });
+    w.form->PropertiesBtnClick();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(model->index(1, kColComments).data().toString(), "edited");
 }
 
 TEST(PropertiesCommand, CancelChangesNothingNotEvenTheFileSize) {
