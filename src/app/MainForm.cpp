@@ -171,7 +171,12 @@ void TMainForm::FormCreate() {
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
             ListFileName = path;
-            LoadList();
+            try {
+                LoadList();
+            } catch (...) {
+                unreadCatalogue_ = path;
+                throw;
+            }
         }
 
         const platform::StarCraftInstall install = services_.locateStarCraft
@@ -185,7 +190,10 @@ void TMainForm::FormCreate() {
         FDFolder = SCPath;
     } catch (const std::exception& error) {
         // The window still appears, with the steps before the error done.
-        ShowError(error);
+        if (unreadCatalogue_.empty())
+            ShowError(error);
+        else
+            ShowLoadFailure(error);
     }
 }
 
@@ -193,6 +201,17 @@ std::unique_ptr<QSettings> TMainForm::UserSettings() {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                        QStringLiteral("Tallowin"),
                                        QStringLiteral("Replay Manager"));
+}
+
+// Closing would otherwise write the empty (or partial) catalogue shown over a file that may
+// hold years of ratings and comments, only because it could not be read this time.
+void TMainForm::ShowLoadFailure(const std::exception& error) {
+    prompter().Message(
+        this, Prompter::Icon::Error, QApplication::applicationName(),
+        ErrorBoxText(QString::fromStdString(error.what())) +
+            QStringLiteral("\n\nThis window will not save the catalogue over that file. When "
+                           "you close it, you can save the entries shown to another file."),
+        QMessageBox::Ok, QMessageBox::Ok);
 }
 
 std::string TMainForm::CatalogueFilePath() const {
@@ -220,12 +239,64 @@ int TMainForm::SavedColumnWidth(int column) const {
 }
 
 bool TMainForm::FormCloseQuery() {
+    if (closeWithoutSaving_) return true;
     ListFileName = CatalogueFilePath();
+    if (!unreadCatalogue_.empty()) {
+        return OfferWayOut(
+            QStringLiteral("The catalogue could not be read from %1 at start, so it is not "
+                           "saved there: that would replace the file with the entries shown.")
+                .arg(QString::fromStdString(unreadCatalogue_)),
+            Prompter::Icon::Warning);
+    }
     try {
         SaveList();
         return true;
     } catch (const std::exception& error) {
-        ShowError(error);
+        // The error box alone would come back at every close of a save that keeps failing (a
+        // full disk, a read-only file), and killing the program would lose the session.
+        return OfferWayOut(ErrorBoxText(QString::fromStdString(error.what())),
+                           Prompter::Icon::Error);
+    }
+}
+
+bool TMainForm::OfferWayOut(const QString& reason, Prompter::Icon icon) {
+    QString why = reason;
+    for (;;) {
+        const auto answer = prompter().Message(
+            this, icon, QApplication::applicationName(),
+            why + QStringLiteral("\n\nSave the catalogue to another file (Save), close "
+                                 "without saving (Discard), or keep the window open (Cancel)?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Save) {
+            if (SaveElsewhere(why)) return true;
+            icon = Prompter::Icon::Error;
+            continue;
+        }
+        if (answer != QMessageBox::Discard) return false;
+        const auto sure = prompter().Message(
+            this, Prompter::Icon::Warning, QApplication::applicationName(),
+            QStringLiteral("Close without saving? Every change made to the catalogue in this "
+                           "window will be lost."),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (sure == QMessageBox::Yes) {
+            closeWithoutSaving_ = true;
+            return true;
+        }
+    }
+}
+
+bool TMainForm::SaveElsewhere(QString& reason) {
+    const auto file = prompter().SaveFile(this, QStringLiteral("Save the catalogue as"),
+                                          QString::fromStdString(services_.catalogueFolder),
+                                          QStringLiteral("Catalogue files (*.dat)"),
+                                          QStringLiteral("dat"));
+    if (!file) return false;
+    try {
+        Settings.Columns = Header->CurrentLayout();
+        tallowin::SaveList(file->toStdString(), catalogue_, Settings, fileWriter());
+        return true;
+    } catch (const std::exception& error) {
+        reason = ErrorBoxText(QString::fromStdString(error.what()));
         return false;
     }
 }
@@ -246,14 +317,22 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::CommitData(QSessionManager& manager) {
+    if (manager.allowsInteraction()) {
+        const bool mayClose = FormCloseQuery();
+        manager.release();
+        if (!mayClose) manager.cancel();
+        return;
+    }
+    // Nobody to ask: only a plain save will do, never one over a file that could not be read.
+    if (closeWithoutSaving_) return;
     ListFileName = CatalogueFilePath();
+    if (!unreadCatalogue_.empty()) {
+        manager.cancel();
+        return;
+    }
     try {
         SaveList();
-    } catch (const std::exception& error) {
-        if (manager.allowsInteraction()) {
-            ShowError(error);
-            manager.release();
-        }
+    } catch (const std::exception&) {
         manager.cancel();
     }
 }

@@ -107,8 +107,13 @@ public:
 
     void LoadList();
     void SaveList();
-    // Saves as closing does; false (after showing the error) when the save failed.
+    // Saves as closing does; true when the window may close. When the save fails, or the
+    // catalogue could not be read at start, the user chooses: save to another file, close
+    // without saving, or keep the window open (false).
     bool FormCloseQuery();
+    // The catalogue file that could not be read at start, which this window never saves over;
+    // empty when the load went well or there was no file.
+    const std::string& UnreadCatalogue() const { return unreadCatalogue_; }
     void ShowError(const std::exception& error);
     // Says in the status bar what a command did; it stays until the next report.
     void ShowStatus(const QString& text);
@@ -157,11 +162,20 @@ private:
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
     int SavedColumnWidth(int column) const;
+    void ShowLoadFailure(const std::exception& error);
+    // The way out of a close that cannot save where it should: `reason` says why. True when
+    // the window may close.
+    bool OfferWayOut(const QString& reason, Prompter::Icon icon);
+    // Saves the catalogue to a file the user picks; false when cancelled or failed (the error
+    // then becomes the next reason).
+    bool SaveElsewhere(QString& reason);
 
     Services services_;
     Catalogue catalogue_;
     ReplayListModel* model_ = nullptr;
     bool shownOnce_ = false;
+    std::string unreadCatalogue_;
+    bool closeWithoutSaving_ = false;  // the user chose so; a later close asks no more
 };
 
 }  // namespace tallowin

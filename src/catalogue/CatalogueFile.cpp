@@ -205,7 +205,7 @@ void SaveList(const std::string& fileName, const Catalogue& catalogue,
         // Writing now would replace a versions section that could not be read.
         throw WriteError(fileName);
     }
-    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    if (!text.empty() && !IsIniLineBreak(text.back())) text += "\r\n";
     // The file goes out in pieces of about this size, so it is never held whole in memory.
     constexpr std::size_t kPiece = 1 << 20;
     writer.ReplaceWith(fileName, [&](ByteSink& sink) {

@@ -167,9 +167,12 @@ public:
         return true;
     }
 
-    bool Char(char c) {
+    // `c`, or any byte of `others`.
+    bool AnyOf(char c, std::string_view others) {
         SkipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != c) return false;
+        if (pos_ >= text_.size() ||
+            (text_[pos_] != c && others.find(text_[pos_]) == std::string_view::npos))
+            return false;
         ++pos_;
         return true;
     }
@@ -210,6 +213,13 @@ DateOrder OrderOf(std::string_view format) {
     }
     return DateOrder::MonthDayYear;
 }
+
+// A catalogue keeps the separators of the desktop that wrote it: one from an English desktop
+// or a Windows machine reads "05/12/01" under a German locale, whose own form is "05.12.01".
+// Any of these reads as the separator, so no date is lost; the order of the fields stays the
+// format's. Writing keeps the locale's own separator.
+constexpr std::string_view kDateSeparators = "/.-";
+constexpr std::string_view kTimeSeparators = ":.";
 
 // 0 for AM, 12 for PM, -1 for no marker.
 int ScanMarker(Scanner& in, const FormatSettings& fs) {
@@ -284,12 +294,14 @@ bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& f
     Scanner in(text);
     int n1 = 0, n2 = 0, n3 = 0;
     int len1 = 0, len2 = 0, len3 = 0;
-    if (!in.Number(n1, len1) || !in.Char(fs.DateSeparator) || !in.Number(n2, len2)) return false;
+    if (!in.Number(n1, len1) || !in.AnyOf(fs.DateSeparator, kDateSeparators) ||
+        !in.Number(n2, len2))
+        return false;
     const DateOrder order = OrderOf(fs.ShortDateFormat);
     int year = currentYear;
     int month = 0;
     int day = 0;
-    if (in.Char(fs.DateSeparator)) {
+    if (in.AnyOf(fs.DateSeparator, kDateSeparators)) {
         if (!in.Number(n3, len3)) return false;
         int yearDigits = len3;
         switch (order) {
@@ -313,7 +325,7 @@ bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& f
     } else {
         month = n1, day = n2;
     }
-    in.Char(fs.DateSeparator);  // one trailing separator is allowed
+    in.AnyOf(fs.DateSeparator, kDateSeparators);  // one trailing separator is allowed
     return in.AtEnd() && TryEncodeDate(year, month, day, out);
 }
 
@@ -327,9 +339,10 @@ bool TryStrToTime(std::string_view text, TDateTime& out, const FormatSettings& f
     int hour = 0, minute = 0, second = 0;
     int digits = 0;
     if (!in.Number(hour, digits)) return false;
-    if (in.Char(fs.TimeSeparator)) {
+    if (in.AnyOf(fs.TimeSeparator, kTimeSeparators)) {
         if (!in.Number(minute, digits)) return false;
-        if (in.Char(fs.TimeSeparator) && !in.Number(second, digits)) return false;
+        if (in.AnyOf(fs.TimeSeparator, kTimeSeparators) && !in.Number(second, digits))
+            return false;
     }
     if (baseHour < 0) baseHour = ScanMarker(in, fs);
     if (baseHour >= 0) {

@@ -45,14 +45,16 @@ std::string TimeToStr(TDateTime value, const FormatSettings& fs = CurrentFormatS
 void AppendDateToStr(std::string& out, TDateTime value, const FormatSettings& fs);
 void AppendTimeToStr(std::string& out, TDateTime value, const FormatSettings& fs);
 
-// Reads a date: day, month, year joined by the date separator, the year optional; a one- or
-// two-digit year lies within 50 years before and 49 after `currentYear`. False when invalid.
+// Reads a date: day, month, year (in the short date format's order) joined by the date
+// separator or any of '/', '.' and '-', the year optional; a one- or two-digit year lies within
+// 50 years before and 49 after `currentYear`. False when invalid.
 bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs, int currentYear);
 bool TryStrToDate(std::string_view text, TDateTime& out,
                   const FormatSettings& fs = CurrentFormatSettings());
 
-// Reads a time of day: hour, optional minutes and seconds, an AM/PM marker before or after
-// (which requires an hour from 1 to 12). False when invalid.
+// Reads a time of day: hour, optional minutes and seconds joined by the time separator, ':' or
+// '.', an AM/PM marker before or after (which requires an hour from 1 to 12). False when
+// invalid.
 bool TryStrToTime(std::string_view text, TDateTime& out,
                   const FormatSettings& fs = CurrentFormatSettings());
 

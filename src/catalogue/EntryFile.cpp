@@ -7,15 +7,14 @@
 namespace tallowin {
 namespace {
 
-// The lines of a text as LineReader gives them: each ends at LF, a CR before it left out.
+// The lines of a text as LineReader gives them, without their line ends.
 template <typename Fn>
 void ForEachLine(std::string_view text, Fn&& fn) {
-    while (!text.empty()) {
-        const std::size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        fn(line);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const IniLineSpan line = NextIniLine(text, pos);
+        fn(text.substr(pos, line.contentEnd - pos));
+        pos = line.next;
     }
 }
 
@@ -27,13 +26,12 @@ std::size_t CountSections(std::string_view text) {
     while (at != std::string_view::npos) {
         std::size_t begin = at;
         while (begin > 0 && IsIniBlank(text[begin - 1])) --begin;
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        if ((begin == 0 || text[begin - 1] == '\n') &&
-            ParseIniLine(text.substr(begin, end - begin)).kind == IniLine::kSection) {
+        const IniLineSpan line = NextIniLine(text, at);
+        if ((begin == 0 || IsIniLineBreak(text[begin - 1])) &&
+            ParseIniLine(text.substr(begin, line.contentEnd - begin)).kind == IniLine::kSection) {
             ++count;
         }
-        at = text.find('[', end);
+        at = text.find('[', line.next);
     }
     return count;
 }
@@ -51,15 +49,14 @@ void AppendExported(std::string& out, const EntryFileNamer& namer, const Catalog
 // Where the last section header of the text begins; npos when there is none. Reads the lines
 // from the end, so only the last section is looked at.
 std::size_t LastSectionStart(std::string_view text) {
-    std::size_t end = text.size();  // where the line looked at ends, before its LF
+    std::size_t end = text.size();  // where the line looked at ends, before its line end
     while (true) {
-        const std::size_t lf = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
-        const std::size_t begin = lf == std::string_view::npos ? 0 : lf + 1;
-        std::string_view line = text.substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (ParseIniLine(line).kind == IniLine::kSection) return begin;
-        if (lf == std::string_view::npos) return std::string_view::npos;
-        end = lf;
+        const std::size_t brk =
+            end == 0 ? std::string_view::npos : text.find_last_of("\r\n", end - 1);
+        const std::size_t begin = brk == std::string_view::npos ? 0 : brk + 1;
+        if (ParseIniLine(text.substr(begin, end - begin)).kind == IniLine::kSection) return begin;
+        if (brk == std::string_view::npos) return std::string_view::npos;
+        end = brk;
     }
 }
 
@@ -74,7 +71,7 @@ struct WholeEntries {
 // A file that ends in a line end is taken as it stands, as a hand-made file with keys left out
 // may be.
 WholeEntries FindWholeEntries(std::string_view text, const FormatSettings& fs) {
-    if (text.empty() || text.back() == '\n') return {text.size(), false};
+    if (text.empty() || IsIniLineBreak(text.back())) return {text.size(), false};
     const std::size_t last = LastSectionStart(text);
     if (last == std::string_view::npos) return {text.size(), false};  // no entry to cut
     TReplayEntry scratch;

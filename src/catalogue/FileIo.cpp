@@ -1,8 +1,11 @@
 #include "catalogue/FileIo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "catalogue/IniSyntax.h"
 
 namespace tallowin {
 namespace {
@@ -50,7 +53,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 LineReader::LineReader(const std::string& path) : path_(path), file_(OpenForReading(path)) {
-    if (file_ != nullptr) buffer_.resize(kChunk);
+    if (file_ == nullptr) return;
+    // A small file gets a buffer of its size: many single-key reads go to small files.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    buffer_.resize(ec ? kChunk : std::clamp<std::size_t>(static_cast<std::size_t>(size) + 1, 64, kChunk));
 }
 
 LineReader::~LineReader() {
@@ -86,25 +93,28 @@ bool LineReader::Fill() {
 bool LineReader::Next(std::string_view& line) {
     if (file_ == nullptr) return false;
     std::size_t searched = begin_;
+    std::size_t stop = 0;  // where the line's content ends
     std::size_t next = 0;  // just after the line end
     for (;;) {
-        const char* data = buffer_.data();
-        const void* lf = std::memchr(data + searched, '\n', end_ - searched);
-        if (lf != nullptr) {
-            next = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+        const std::string_view rest(buffer_.data() + searched, end_ - searched);
+        const std::size_t at = FindIniLineBreak(rest);
+        // A CR as the last byte read may be the first half of a CR LF.
+        if (at + 1 < rest.size() || (at + 1 == rest.size() && (rest[at] == '\n' || eof_))) {
+            stop = searched + at;
+            next = stop + 1;
+            if (buffer_[stop] == '\r' && next < end_ && buffer_[next] == '\n') ++next;
             break;
         }
-        const std::size_t scanned = end_ - begin_;
+        const std::size_t scanned = searched + at - begin_;
         if (!Fill()) {
             if (begin_ == end_) return false;
-            next = end_;  // the last line has no line end
+            // The last line, ended by a lone CR or by nothing.
+            stop = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
+            next = end_;
             break;
         }
         searched = begin_ + scanned;
     }
-    std::size_t stop = next;
-    if (stop > begin_ && buffer_[stop - 1] == '\n') --stop;
-    if (stop > begin_ && buffer_[stop - 1] == '\r') --stop;
     line = std::string_view(buffer_.data() + begin_, stop - begin_);
     rawBegin_ = begin_;
     rawEnd_ = next;
@@ -124,15 +134,16 @@ bool LineReader::SkipTo(char c, bool (*isBlank)(char)) {
             std::size_t lineStart = at;
             while (lineStart > begin_ && isBlank(data[lineStart - 1])) --lineStart;
             // begin_ always stands at the start of a line.
-            if (lineStart == begin_ || data[lineStart - 1] == '\n') {
+            if (lineStart == begin_ || IsIniLineBreak(data[lineStart - 1])) {
                 begin_ = lineStart;
                 return true;
             }
             searched = at + 1;
         }
         // Nothing here: keep only the unfinished last line, whose bytes have been searched.
-        const std::size_t lastLf = std::string_view(data + begin_, end_ - begin_).rfind('\n');
-        if (lastLf != std::string_view::npos) begin_ += lastLf + 1;
+        const std::size_t lastBreak =
+            std::string_view(data + begin_, end_ - begin_).find_last_of("\r\n");
+        if (lastBreak != std::string_view::npos) begin_ += lastBreak + 1;
         const std::size_t scanned = end_ - begin_;
         if (!Fill()) {
             begin_ = end_;

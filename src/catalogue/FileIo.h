@@ -62,7 +62,7 @@ public:
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Reads a file line by line through one reusable buffer, so that a large file never has to be
-// held in memory whole. A line ends at LF; a CR before the LF is left out.
+// held in memory whole. A line ends at CR LF, LF or a lone CR (IniSyntax.h), left out of it.
 class LineReader final {
 public:
     // Nothing to read when the file does not exist; ReadError when it cannot be opened or read.

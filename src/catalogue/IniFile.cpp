@@ -12,8 +12,7 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::size_t LineEndAfter(const std::string& text, std::size_t from) {
-    const std::size_t lf = text.find('\n', from);
-    return lf == std::string::npos ? text.size() : lf + 1;
+    return NextIniLine(text, from).next;
 }
 
 std::size_t ContentEnd(const std::string& text, std::size_t begin, std::size_t end) {
@@ -45,7 +44,7 @@ void IniFile::Index() {
         const std::size_t bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
         std::size_t lineBegin = bracket;
         while (lineBegin > 0 && IsIniBlank(data[lineBegin - 1])) --lineBegin;
-        if (lineBegin > 0 && data[lineBegin - 1] != '\n') {
+        if (lineBegin > 0 && !IsIniLineBreak(data[lineBegin - 1])) {
             pos = bracket + 1;
             continue;
         }
@@ -158,7 +157,7 @@ std::size_t IniFile::AppendPoint(const Span& span) const {
 
 void IniFile::InsertLines(std::size_t at, std::string lines) {
     // The line before may be the last of the file without a line end.
-    if (at > 0 && text_[at - 1] != '\n') lines.insert(0, kLineEnd);
+    if (at > 0 && !IsIniLineBreak(text_[at - 1])) lines.insert(0, kLineEnd);
     text_.insert(at, lines);
     Index();
 }

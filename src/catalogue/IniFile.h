@@ -17,7 +17,8 @@ namespace tallowin {
 // functions: section and key names match with SameText; a value is read without the blanks at
 // its ends and without one pair of matching quotes; writing an existing key replaces its value
 // where it stands, a new key goes to the end of its section, a new section to the end of the
-// file. Lines that are not touched keep their bytes and line ends; written lines end in CR LF.
+// file. A line ends at CR LF, LF or a lone CR; lines that are not touched keep their bytes and
+// line ends, written lines end in CR LF.
 //
 // A name may head several sections. Readers see them as one: a key is taken from the first
 // section (in file order) that holds it. A write replaces the key where a reader finds it or

@@ -5,39 +5,31 @@
 
 namespace tallowin {
 
-namespace {
-
-bool HoldsLineBreak(std::string_view text) {
-    // Called for every value written. Long texts go to memchr; short ones are tested eight bytes
-    // at a time, cheaper than calling it: a byte equal to b leaves a zero byte in
-    // v ^ (b in every byte), and (x - 0x01..) & ~x & 0x80.. is not 0 exactly when x has one.
+std::size_t FindIniLineBreak(std::string_view text) {
+    // Called for every line read and every value written, so it tests eight bytes at a time: a
+    // byte equal to b leaves a zero byte in v ^ (b in every byte), and (x - 0x01..) & ~x &
+    // 0x80.. is not 0 exactly when x has one.
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-    if (text.size() >= 64) {
-        return text.find('\n') != std::string_view::npos ||
-               text.find('\r') != std::string_view::npos;
-    }
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t v = 0;
         std::memcpy(&v, text.data() + i, 8);
-        if (hasZeroByte(v ^ (kOnes * '\n')) || hasZeroByte(v ^ (kOnes * '\r'))) return true;
+        if (hasZeroByte(v ^ (kOnes * '\n')) || hasZeroByte(v ^ (kOnes * '\r'))) break;
     }
     for (; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') return true;
+        if (IsIniLineBreak(text[i])) return i;
     }
-    return false;
+    return text.size();
 }
 
-}  // namespace
-
 void AppendIniLineSafe(std::string& out, std::string_view text) {
-    if (!HoldsLineBreak(text)) {
+    if (FindIniLineBreak(text) == text.size()) {
         out.append(text);
         return;
     }
-    for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
+    for (char c : text) out += IsIniLineBreak(c) ? ' ' : c;
 }
 
 std::string IniLineSafe(std::string_view text) {

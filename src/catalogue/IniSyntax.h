@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,28 @@ namespace tallowin {
 // streaming readers of the catalogue file. Bytes are compared as they are; names are matched
 // with SameText.
 
-constexpr bool IsIniBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+// A line ends at CR LF, at LF, or at a CR alone, as old editors and some conversion tools
+// leave it: a file of CR-only lines must not read as one line. So a CR never stands inside a
+// line, and is no blank.
+constexpr bool IsIniLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+constexpr bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// Where the first CR or LF of the text stands; text.size() when there is none.
+std::size_t FindIniLineBreak(std::string_view text);
+
+// The line of `text` that begins at `from`: where its content ends (before the line end) and
+// where the next line begins. A CR that is the last byte may still be followed by an LF that
+// has not been read; callers reading in pieces decide that first.
+struct IniLineSpan {
+    std::size_t contentEnd;
+    std::size_t next;
+};
+inline IniLineSpan NextIniLine(std::string_view text, std::size_t from) {
+    const std::size_t stop = from + FindIniLineBreak(text.substr(from));
+    if (stop == text.size()) return {stop, stop};
+    const bool crLf = text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n';
+    return {stop, stop + (crLf ? 2 : 1)};
 }
 
 constexpr std::string_view TrimIniBlanks(std::string_view s) {
@@ -18,14 +39,15 @@ constexpr std::string_view TrimIniBlanks(std::string_view s) {
     std::size_t e = s.size();
     while (b < e && IsIniBlank(s[b])) ++b;
     while (e > b && IsIniBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
+    // Bounds known good: substr would check them again on every line read.
+    return std::string_view(s.data() + b, e - b);
 }
 
 // A value as readers see it: blanks at either end dropped, then one pair of matching quotes.
 constexpr std::string_view IniValueText(std::string_view raw) {
     std::string_view v = TrimIniBlanks(raw);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        v = v.substr(1, v.size() - 2);
+        v = std::string_view(v.data() + 1, v.size() - 2);
     }
     return v;
 }
@@ -44,12 +66,13 @@ constexpr IniLine ParseIniLine(std::string_view line) {
     if (!t.empty() && t.front() == '[') {
         const std::size_t close = t.rfind(']');
         if (close != std::string_view::npos && close > 0) {
-            return {IniLine::kSection, t.substr(1, close - 1), {}};
+            return {IniLine::kSection, std::string_view(t.data() + 1, close - 1), {}};
         }
     }
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) return {};
-    return {IniLine::kKey, TrimIniBlanks(t.substr(0, eq)), IniValueText(t.substr(eq + 1))};
+    return {IniLine::kKey, TrimIniBlanks(std::string_view(t.data(), eq)),
+            IniValueText(std::string_view(t.data() + eq + 1, t.size() - eq - 1))};
 }
 
 // What a write puts on a line: a name or value cannot hold a line break, or it would add lines

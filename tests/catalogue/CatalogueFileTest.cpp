@@ -2,15 +2,24 @@
 #include "support/TestDates.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "catalogue/IniFile.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/LocaleFormat.h"
+#include "platform/ScopedEnv.h"
+#include "support/FailingWriter.h"
 
 namespace tallowin {
 namespace {
@@ -19,6 +28,7 @@ using test::Date;
 using test::ExampleEntry;
 using test::Time;
 
+using testing::FolderListing;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -366,19 +376,137 @@ TEST_F(CatalogueFile, AFailedSaveRaisesTheErrorAndLeavesTheFile) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
-TEST_F(CatalogueFile, AFailedSaveInAReadOnlyFolderLeavesTheFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+// A disk that fills up at any point of the save: the old file stays whole and no temporary
+// file is left, whoever runs the test.
+TEST_F(CatalogueFile, AWriteThatFailsAtAnyByteLeavesTheFileAndNothingElse) {
+    const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
+    WriteBytes(path, old);
+    catalogue.AppendMany(5000);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) catalogue.Entry(i) = ExampleEntry();
+    // The save goes out in pieces of about 1 MiB: fail in the first, at the edge, and in the last.
+    const std::string probe = dir.File("probe.dat");
+    SaveList(probe, catalogue, settings, platform::SystemFileWriter());
+    const std::size_t size = ReadBytes(probe).size();
+    std::filesystem::remove(probe);
+    ASSERT_GT(size, std::size_t{1} << 20);
+    test::FailingWriter full;
+    for (const std::size_t budget : {std::size_t{0}, std::size_t{1}, std::size_t{4096},
+                                     std::size_t{1} << 20, size - 1}) {
+        SCOPED_TRACE(budget);
+        full.budget = budget;
+        try {
+            SaveList(path, catalogue, settings, full);
+            FAIL() << "no error";
+        } catch (const WriteError& e) {
+            EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
+        }
+        EXPECT_EQ(ReadBytes(path), old);
+        if (budget < old.size()) {  // the single-key writes are as long as the file
+            EXPECT_THROW(WriteOtherOptions(path, 1, 2, true, full), WriteError);
+            EXPECT_THROW(WriteVersion(path, "New", "|", full), WriteError);
+            EXPECT_EQ(ReadBytes(path), old);
+        }
+        EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    }
+    full.budget = test::FailingWriter::kUnlimited;
+    SaveList(path, catalogue, settings, full);
+    Load();
+    EXPECT_EQ(catalogue.size(), 5000u);
+}
+
+// A read-only Replays.dat is the user's way of keeping it: the save fails as any write that
+// cannot be done, for root as for anyone, and the file stays as it was.
+TEST_F(CatalogueFile, AReadOnlyFileIsNeverReplaced) {
     namespace fs = std::filesystem;
     const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
     WriteBytes(path, old);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     catalogue.AppendEntry() = ExampleEntry();
-    fs::permissions(dir.Path(),
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    EXPECT_THROW(Save(), WriteError);
+    auto& writer = platform::SystemFileWriter();
+    const auto refuses = [&](const std::function<void()>& write) {
+        try {
+            write();
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError& e) {
+            EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
+        }
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    };
+    refuses([&] { Save(); });
+    refuses([&] { WriteOtherOptions(path, 1, 2, true, writer); });
+    refuses([&] { WriteVersion(path, "New", "|", writer); });
+    refuses([&] { DeleteVersion(path, "v", writer); });
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    Save();
+    EXPECT_NE(ReadBytes(path), old);
+}
+
+// Under a file-size limit (ulimit -f) a write past it raises SIGXFSZ, whose default action ends
+// the process. The save must fail as any other instead. Run in a child process under a real
+// limit, with the signal's default action restored there: the program itself has to see to it.
+TEST_F(CatalogueFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+    const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
+    WriteBytes(path, old);
+    catalogue.AppendMany(2000);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) catalogue.Entry(i) = ExampleEntry();
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64 * 1024;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(3);
+            try {
+                Save();
+            } catch (const WriteError&) {
+                std::_Exit(ReadBytes(path) == old ? 0 : 2);
+            }
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_THROW(WriteOtherOptions(path, 1, 2, true, platform::SystemFileWriter()), WriteError);
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+}
+
+// Saves cut short by kill -9 or a power cut leave their temporary files behind. The next save
+// removes those of processes that no longer run, recognised by the writer's own naming, and
+// nothing else.
+TEST_F(CatalogueFile, ASaveRemovesTheLeftoversOfEarlierSavesAndNothingElse) {
+    // A process id that is surely not running: a child that has been waited for.
+    const pid_t gone = ::fork();
+    if (gone == 0) std::_Exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getppid());
+    const std::vector<std::string> kept = {
+        ".Replays.dat." + alive + ".0.tmp",  // a save still running in another process
+        ".Replays.dat." + dead + ".0.tmp.bak",
+        ".Replays.dat." + dead + ".tmp",
+        ".Replays.dat." + dead + ".x.tmp",
+        ".Replays.dat.-" + dead + ".0.tmp",
+        "Replays.dat." + dead + ".0.tmp",
+        ".Other.dat." + dead + ".0.tmp",
+        ".Replays.dat.." + dead + ".0.tmp",
+        "Replays.dat",
+        "notes.txt",
+    };
+    const std::vector<std::string> removed = {
+        ".Replays.dat." + dead + ".0.tmp",
+        ".Replays.dat." + dead + ".17.tmp",
+    };
+    for (const auto& name : kept) WriteBytes(dir.File(name), "x");
+    for (const auto& name : removed) WriteBytes(dir.File(name), "x");
+    std::filesystem::create_directory(dir.File(".Replays.dat." + dead + ".1.tmp"));  // not a file
+    Save();
+    std::vector<std::string> expected = kept;
+    expected.push_back(".Replays.dat." + dead + ".1.tmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderListing(dir.Path()), expected);
 }
 
 TEST_F(CatalogueFile, AnUnreadableFileIsAnErrorNotAnEmptyCatalogue) {
@@ -452,6 +580,102 @@ TEST_F(CatalogueFile, DamagedFilesKeepEveryEntryThroughLoadAndSave) {
         Save();
         Load();
         EXPECT_TRUE(Entries(catalogue) == first);
+    }
+}
+
+// A catalogue whose lines end in CR LF, LF, a lone CR (old editors, some sync and conversion
+// tools) or a mix keeps every entry, every key and its versions through a load and a save, and
+// the single-key readers and writers see the same sections.
+TEST_F(CatalogueFile, EveryLineEndKeepsEveryEntryAndKey) {
+    const std::string crLf = "[" + kV + "]\r\nClassic=D:\\SC|D:\\sc.reg\r\nBare=|\r\n[" + kS +
+                             "]\r\nCW7=81\r\nStartColor=255\r\n[0]\r\nFileName=a.rep\r\n"
+                             "FileDate=05/12/01\r\nGameType=1\r\nWin2N=two\r\nRating=7\r\n"
+                             "[1]\r\nFileName=b.rep\r\nComments=c\r\n[2]\r\nMap=m\r\n";
+    const auto reference = LoadText(crLf);
+    ASSERT_EQ(reference.size(), 3u);
+    ASSERT_EQ(reference[0].Winners[1].Name, "two");
+    const auto withEnds = [&](const std::string& lf, const std::string& other) {
+        std::string text;
+        bool first = true;
+        for (const char c : crLf) {
+            if (c == '\r') continue;
+            if (c != '\n') {
+                text += c;
+                continue;
+            }
+            text += first ? lf : other;
+            first = !first;
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"CR only", withEnds("\r", "\r")},
+        {"LF only", withEnds("\n", "\n")},
+        {"CR and CR LF", withEnds("\r", "\r\n")},
+        {"LF and CR", withEnds("\n", "\r")},
+        {"CR only, the last line without", [&] {
+             std::string t = withEnds("\r", "\r");
+             t.pop_back();
+             return t;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto loaded = LoadText(c.text);
+        EXPECT_TRUE(loaded == reference);
+        EXPECT_EQ(settings.StartColor, 255u);
+        EXPECT_EQ(ReadSavedColumnWidth(path, 7), 81);
+        EXPECT_EQ(ReadVersionNames(path), (std::vector<std::string>{"Classic", "Bare"}));
+        WriteVersion(path, "New", "|", platform::SystemFileWriter());
+        Load();
+        EXPECT_TRUE(Entries(catalogue) == reference);
+        Save();
+        Load();
+        EXPECT_TRUE(Entries(catalogue) == reference);
+        EXPECT_EQ(ReadVersionNames(path), (std::vector<std::string>{"Classic", "Bare", "New"}));
+        EXPECT_EQ(ReadVersionValue(path, "Classic"), "D:\\SC|D:\\sc.reg");
+        EXPECT_EQ(settings.StartColor, 255u);
+    }
+}
+
+// A catalogue written on another desktop keeps its dates and times under the user's real
+// locale, whichever separators it was written with, and is saved in the locale's own form.
+TEST_F(CatalogueFile, DatesOfOtherDesktopsSurviveUnderRealLocales) {
+    const std::string text =
+        "[0]\r\nFileDate=05/12/01\r\nLength=0:30:00\r\n[1]\r\nFileDate=05.12.01\r\n"
+        "Length=0.30.00\r\n[2]\r\nFileDate=05-12-2001\r\nLength=0:30\r\n";
+    const struct {
+        const char* locale;
+        const char* savedDate;  // the locale's own form
+    } cases[] = {{"en_US.UTF-8", "05/12/01"}, {"de_DE.UTF-8", "05.12.01"},
+                 {"ko_KR.UTF-8", "05/12/01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        FormatSettings fs;
+        {
+            platform::ScopedEnv locale("LC_ALL", c.locale);
+            fs = platform::LocaleFormatSettings();
+        }
+        // As the main window sets it at start.
+        fs.ShortDateFormat = "dd/MM/yy";
+        fs.LongDateFormat = "dddd dd MMMM yyyy";
+        WriteBytes(path, text);
+        LoadList(path, catalogue, settings, fs);
+        ASSERT_EQ(catalogue.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(catalogue.Entry(i).FileDate, Date(2001, 12, 5)) << i;
+            EXPECT_EQ(catalogue.Entry(i).Length, Time(0, 30, 0)) << i;
+        }
+        SaveList(path, catalogue, settings, platform::SystemFileWriter(), fs);
+        const IniFile saved = IniFile::Read(path);
+        EXPECT_EQ(saved.ReadString("2", "FileDate", ""), c.savedDate);
+        EXPECT_EQ(saved.ReadString("2", "Length", ""), TimeToStr(Time(0, 30, 0), fs));
+        Catalogue again;
+        LoadList(path, again, settings, fs);
+        EXPECT_TRUE(Entries(again) == Entries(catalogue));
     }
 }
 

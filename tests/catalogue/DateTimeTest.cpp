@@ -213,7 +213,7 @@ TEST(TryStrToDate, WindowMovesWithTheCurrentYear) {
 TEST(TryStrToDate, RejectsInvalidTextAndLeavesTheResultAlone) {
     const char* cases[] = {"31/02/01",    "29/02/01",  "05/13/01", "00/12/01",  "05/12/0000",
                            "05/12/10000", "",          "05",       "05/",       "05/12/",
-                           "05-12-01",    "05/12/01x", "-5/12/01", "05//12/01", "05/12/01//",
+                           "05:12:01",    "05/12/01x", "-5/12/01", "05//12/01", "05/12/01//",
                            "a5/12/01",    "05/12/01 1"};
     const FormatSettings fs;
     for (const char* text : cases) {
@@ -286,7 +286,7 @@ TEST(TryStrToTime, RejectsInvalidTextAndLeavesTheResultAlone) {
     const char* cases[] = {
         "",           "AM",    "0:30:00 AM", "13:00 PM",   "24:00:00",  "0:60:00",
         "0:30:60",    "0:30:", "0::00",      "1:00:00 XM", "1:00:00.5", "AM 1:00 PM",
-        "1:00:00:00", "-1:00", "1.00.00",    "10000"};
+        "1:00:00:00", "-1:00", "1-00-00",    "10000"};
     for (const FormatSettings& fs : {TwentyFourHour(), TwelveHour()}) {
         for (const char* text : cases) {
             TDateTime v = 42;
@@ -314,8 +314,50 @@ TEST(TryStrToTime, AcceptsTheUsersMarkersBesideAmAndPm) {
         ASSERT_TRUE(TryStrToTime(c.text, v, fs)) << c.text;
         EXPECT_EQ(v, Time(c.h, 0, 0)) << c.text;
     }
-    TDateTime v = 0;
-    EXPECT_FALSE(TryStrToTime("1:00:00", v, fs)) << "the separator is '.'";
+}
+
+// A catalogue keeps the separators of the desktop that wrote it. Whatever the settings' own
+// separator, "/", "." and "-" read as a date's and ":" and "." as a time's, in the format's
+// order of fields; nothing else does.
+TEST(TryStrToDate, ReadsTheSeparatorsOfOtherDesktopsInTheFormatsOrder) {
+    struct Case {
+        const char* format;
+        char separator;
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"dd/MM/yy", '/', "05.12.01", true},   {"dd/MM/yy", '/', "05-12-01", true},
+        {"dd/MM/yy", '.', "05/12/01", true},   {"dd/MM/yy", '.', "05-12-2001", true},
+        {"dd/MM/yy", '-', "05/12.01", true},   {"MM/dd/yy", '.', "12/05/01", true},
+        {"yyyy-MM-dd", '/', "2001.12.05", true}, {"dd/MM/yy", '.', "05:12:01", false},
+        {"dd/MM/yy", '.', "05 12 01", false},  {"dd/MM/yy", '/', "05,12,01", false},
+    };
+    for (const auto& c : cases) {
+        FormatSettings fs;
+        fs.ShortDateFormat = c.format;
+        fs.DateSeparator = c.separator;
+        TDateTime v = 0;
+        ASSERT_EQ(TryStrToDate(c.text, v, fs, kYear), c.valid) << c.format << ' ' << c.text;
+        if (c.valid) {
+            EXPECT_EQ(v, Date(2001, 12, 5)) << c.format << ' ' << c.text;
+        }
+    }
+}
+
+TEST(TryStrToTime, ReadsTheSeparatorsOfOtherDesktops) {
+    FormatSettings dotted = TwelveHour();
+    dotted.TimeSeparator = '.';
+    for (const FormatSettings& fs : {TwentyFourHour(), TwelveHour(), dotted}) {
+        for (const char* text : {"13:05:09", "13.05.09", "13.05:09", "1:05:09 PM", "1.05.09 PM"}) {
+            TDateTime v = 0;
+            ASSERT_TRUE(TryStrToTime(text, v, fs)) << text;
+            EXPECT_EQ(v, Time(13, 5, 9)) << text;
+        }
+        TDateTime v = 42;
+        EXPECT_FALSE(TryStrToTime("13-05-09", v, fs));
+        EXPECT_FALSE(TryStrToTime("13/05/09", v, fs));
+        EXPECT_EQ(v, 42);
+    }
 }
 
 TEST(TryStrToTime, EveryTimeWrittenReadsBackUnchanged) {
@@ -347,13 +389,14 @@ private:
 TEST_F(ProcessSettings, DefaultArgumentsUseTheSettingsInForce) {
     FormatSettings fs = TwelveHour();
     fs.DateSeparator = '.';
+    fs.ShortDateFormat = "MM/dd/yy";
     SetFormatSettings(fs);
     EXPECT_EQ(TimeToStr(Time(0, 25, 0)), "12:25:00 AM");
-    EXPECT_EQ(DateToStr(37230), "05.12.01");
+    EXPECT_EQ(DateToStr(37230), "12.05.01");
     TDateTime v = 0;
-    ASSERT_TRUE(TryStrToDate("05.12", v));
+    ASSERT_TRUE(TryStrToDate("12.05", v));
     EXPECT_EQ(v, Date(CurrentYear(), 12, 5));
-    EXPECT_FALSE(TryStrToDate("05/12/01", v));
+    EXPECT_FALSE(TryStrToDate("13.05.01", v));  // month first
 }
 
 // Fixes the zone through TZ (a POSIX rule, so no zone files are needed) for one test.

@@ -1,10 +1,8 @@
 #include "catalogue/FileIo.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,10 +10,12 @@
 #include "TempDir.h"
 #include "catalogue/IniSyntax.h"
 #include "platform/AtomicFileWriter.h"
+#include "support/FailingWriter.h"
 
 namespace tallowin {
 namespace {
 
+using testing::FolderListing;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -28,16 +28,7 @@ std::vector<std::string> Lines(const std::string& path) {
     return out;
 }
 
-std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-TEST(LineReader, SplitsAtLineFeedsWhateverTheLineEnds) {
+TEST(LineReader, SplitsAtEveryLineEnd) {
     TempDir dir;
     struct Case {
         std::string bytes;
@@ -48,7 +39,9 @@ TEST(LineReader, SplitsAtLineFeedsWhateverTheLineEnds) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\r\nc", {"a", "b", "c"}},
         {"a\r\n\r\n\nb\r", {"a", "", "", "b"}},
-        {"lone\rcr\n", {"lone\rcr"}},
+        {"lone\rcr\n", {"lone", "cr"}},
+        {"a\rb\rc", {"a", "b", "c"}},
+        {"a\r\r\nb\n\rc\r\r", {"a", "", "b", "", "c", ""}},
         {std::string("nul\0byte\n", 9), {std::string("nul\0byte", 8)}},
         {"", {}},
         {"s\n" + longLine + "\r\nt", {"s", longLine, "t"}},
@@ -64,12 +57,12 @@ TEST(LineReader, SkipsToLinesThatStartWithAByte) {
     TempDir dir;
     const std::string path = dir.File("f");
     const std::string filler(300 * 1024, 'x');  // pushes later lines past the first buffer
-    WriteBytes(path, "a[b\n [one]\r\nk=[v]\n" + filler + "[\n" + filler + "\n\t\r[two\nlast");
+    WriteBytes(path, "a[b\n [one]\r\nk=[v]\n" + filler + "[\n" + filler + "\n\t[two\r[x\nlast");
     LineReader reader(path);
     std::vector<std::string> found;
     std::string_view line;
     while (reader.SkipTo('[', IsIniBlank) && reader.Next(line)) found.emplace_back(line);
-    EXPECT_EQ(found, (std::vector<std::string>{" [one]", "\t\r[two"}));
+    EXPECT_EQ(found, (std::vector<std::string>{" [one]", "\t[two", "[x"}));
     // The reader goes on from where it stopped.
     LineReader mixed(path);
     ASSERT_TRUE(mixed.SkipTo('[', IsIniBlank) && mixed.Next(line));
@@ -173,40 +166,38 @@ TEST_F(AtomicWriter, APieceThatFailsHalfwayLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(path), "in pieces");
 }
 
-TEST_F(AtomicWriter, ReadOnlyFolderFailsForAnOrdinaryUser) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
-    namespace fs = std::filesystem;
+// A device that fails after any number of bytes: the old file stays and the temporary file
+// goes, whoever runs the test (root writes into read-only folders).
+TEST_F(AtomicWriter, AWriteFailingAfterAnyNumberOfBytesLeavesTheOldFile) {
     const std::string path = dir.File("Replays.dat");
     WriteBytes(path, "old");
-    fs::permissions(dir.Path(),
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    EXPECT_THROW(writer.Replace(path, "new"), WriteError);
-    EXPECT_EQ(ReadBytes(path), "old");
+    const std::string content(100000, 'n');
+    for (const std::size_t budget : {0, 1, 4095, 99999}) {
+        test::FailingWriter failing(budget);
+        try {
+            failing.Replace(path, content);
+            ADD_FAILURE() << "no error after " << budget;
+        } catch (const WriteError& e) {
+            EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
+        }
+        EXPECT_EQ(ReadBytes(path), "old");
+        EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    }
+    test::FailingWriter enough(100000);
+    enough.Replace(path, content);
+    EXPECT_EQ(ReadBytes(path), content);
 }
 
-// A disk that fills up halfway through the new file: the file size limit makes write() fail
-// for any user, root included.
-TEST_F(AtomicWriter, AFullDiskMidWriteLeavesTheOldFile) {
-    const std::string path = dir.File("Replays.dat");
-    WriteBytes(path, "old content");
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool threw = false;
-    try {
-        writer.Replace(path, std::string(100000, 'n'));
-    } catch (const WriteError&) {
-        threw = true;
+TEST(AtomicWriterNames, RecogniseOnlyTheWritersOwnTemporaryFiles) {
+    long pid = 0;
+    EXPECT_TRUE(platform::IsTemporaryOf(".Replays.dat.123.0.tmp", "Replays.dat", pid));
+    EXPECT_EQ(pid, 123);
+    for (const char* name : {"Replays.dat", ".Replays.dat.123.tmp", ".Replays.dat.123.0.tmp~",
+                             ".Replays.dat.12a.0.tmp", ".Replays.dat.123.0.0.tmp",
+                             ".Replays.dat.0.0.tmp", ".replays.dat.123.0.tmp", "..123.0.tmp",
+                             ".Replays.dat..0.tmp", ".Replays.dat.123..tmp"}) {
+        EXPECT_FALSE(platform::IsTemporaryOf(name, "Replays.dat", pid)) << name;
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(threw);
-    EXPECT_EQ(ReadBytes(path), "old content");
-    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
 }
 
 }  // namespace

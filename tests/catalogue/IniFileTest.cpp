@@ -109,6 +109,28 @@ TEST(IniFile, LineBreaksInWrittenNamesAndValuesCannotAddLines) {
     EXPECT_EQ(ini.ReadString("T [U]", "k j", ""), "v");
 }
 
+// Old editors and some conversion tools end lines with a CR alone; such a file must not read
+// as one long line. Every reader takes CR LF, LF and a lone CR, in any mix.
+TEST(IniFile, EveryLineEndSeparatesLines) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        const std::string text = "[A]" + end + "k=1" + end + "[B]" + end + "k=2" + end;
+        IniFile ini(text);
+        EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(ini.ReadString("B", "k", ""), "2");
+        ini.WriteString("A", "n", "x");
+        ini.WriteString("A", "k", "3");
+        EXPECT_EQ(ini.Text(), "[A]" + end + "k=3" + end + "n=x\r\n[B]" + end + "k=2" + end);
+        ini.DeleteKey("B", "k");
+        EXPECT_EQ(Keys(ini, 1), std::vector<std::string>{});
+    }
+    // A CR at the very end, and CR CR LF: a lone CR, then a CR LF ending an empty line.
+    IniFile mixed("[A]\r\r\nk=1\n[B]\rk=2\r");
+    EXPECT_EQ(Keys(mixed, 0), std::vector<std::string>{"k=1"});
+    mixed.WriteString("B", "j", "3");
+    EXPECT_EQ(mixed.Text(), "[A]\r\r\nk=1\n[B]\rk=2\rj=3\r\n");
+}
+
 TEST(IniFileOnDisk, ReadMissingFileIsEmptyAndUpdatesReplaceTheFile) {
     TempDir dir;
     const std::string path = dir.File("x.ini");
@@ -132,6 +154,26 @@ TEST(IniFileOnDisk, StreamingReadsFollowTheSameRules) {
     EXPECT_EQ(ReadIniValue(path, "V", "B"), "2");
     EXPECT_EQ(ReadIniValue(path, "V", "c"), "3");
     EXPECT_FALSE(ReadIniValue(path, "V", "k"));
+}
+
+TEST(IniFileOnDisk, StreamingReadsTakeEveryLineEnd) {
+    TempDir dir;
+    const std::string path = dir.File("x.ini");
+    // Lone CRs throughout, one of them the last byte of the file.
+    WriteBytes(path, "[X]\rA=0\r[V]\rA=1\rb=2\r\n[W]\nc=3\r");
+    EXPECT_EQ(ReadIniKeyNames(path, "V"), (std::vector<std::string>{"A", "b"}));
+    EXPECT_EQ(ReadIniValue(path, "V", "a"), "1");
+    EXPECT_EQ(ReadIniValue(path, "W", "c"), "3");
+    EXPECT_EQ(ReadIniSectionsText(path, "V"), "[V]\rA=1\rb=2\r\n");
+    // Longer than the reader's buffer (256 KiB), with a CR LF across the edge of its first read.
+    std::string big = "[V]\r";
+    for (int i = 0; big.size() < 200000; ++i) big += "k" + std::to_string(i) + "=v\r\n";
+    big += "edge=" + std::string(256 * 1024 - 1 - big.size() - 5, 'x') + "\r\n";
+    for (int i = 0; big.size() < 600000; ++i) big += "m" + std::to_string(i) + "=v\n";
+    WriteBytes(path, big + "[W]\rlast=1\r");
+    EXPECT_EQ(ReadIniValue(path, "W", "last"), "1");
+    EXPECT_EQ(ReadIniValue(path, "V", "m0"), "v");
+    EXPECT_EQ(ReadIniSectionsText(path, "V"), big);
 }
 
 TEST(IniFileOnDisk, SectionsTextKeepsTheBytesOfTheChosenSectionsAndThePreamble) {

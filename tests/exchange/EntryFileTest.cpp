@@ -106,6 +106,25 @@ TEST(ExportEntries, AFailedWriteRaisesUnableToWriteAndLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(inside), "kept");
 }
 
+// An entry file the user made read-only is not replaced by an export over it, for root as for
+// anyone: the export fails as a write that cannot be done.
+TEST(ExportEntries, AReadOnlyFileIsNotReplaced) {
+    test::TempFolder folder;
+    const fs::path path = folder.path() / "list.rif";
+    WriteFile(path, "[0]\r\nFileName=old.rep\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    Catalogue c;
+    c.AppendEntry() = ExampleEntry("/x.rep");
+    try {
+        ExportEntries(path.string(), c, {0}, platform::SystemFileWriter(), P, kFormats);
+        ADD_FAILURE() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string());
+    }
+    EXPECT_EQ(ReadFile(path), "[0]\r\nFileName=old.rep\r\n");
+    EXPECT_EQ(Listing(folder.path()), std::set<std::string>{path.string()});
+}
+
 TEST(ImportEntries, RoundTripAppendsTheEntriesInFileOrderAfterExistingRows) {
     Catalogue from;
     for (int i = 0; i < 10; ++i) {
@@ -208,8 +227,8 @@ TEST(ImportEntries, BrokenTextReadsAsFarAsItCan) {
          [](const Catalogue& c) {
              EXPECT_EQ(c.Entry(0).Map + c.Entry(1).Map + c.Entry(2).Map, "abc");
          }},
-        {"a CR alone does not end a line", "[0]\rMap=a\n", 1,
-         [](const Catalogue& c) { EXPECT_EQ(c.Entry(0).Map, ""); }},
+        {"a CR alone ends a line, as old editors write them", "[0]\rMap=a\r[1]\rMap=b\r", 2,
+         [](const Catalogue& c) { EXPECT_EQ(c.Entry(0).Map + c.Entry(1).Map, "ab"); }},
         {"NUL bytes are bytes", std::string("[0]\nMap=a\0b\nRating=3\n", 21), 1,
          [](const Catalogue& c) {
              EXPECT_EQ(c.Entry(0).Map, std::string("a\0b", 3));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/DateTime.h"
+#include "support/FailingWriter.h"
 #include "support/FakePrompter.h"
 #include "support/TempFolder.h"
 #include "view/ReplayListHeader.h"
@@ -26,8 +27,10 @@ struct Window {
     test::TempFolder folder;
     test::FakePrompter prompter;
     std::unique_ptr<TMainForm> form;
+    AtomicFileWriter* writer = nullptr;  // the system's when not set
 
-    explicit Window(const std::string& catalogueText = {}) {
+    explicit Window(const std::string& catalogueText = {}, AtomicFileWriter* fileWriter = nullptr)
+        : writer(fileWriter) {
         TMainForm::UserSettings()->clear();  // a first start
         if (!catalogueText.empty()) {
             std::ofstream(folder.path() / "Replays.dat", std::ios::binary) << catalogueText;
@@ -37,6 +40,7 @@ struct Window {
     void Open() {
         TMainForm::Services services;
         services.prompter = &prompter;
+        services.fileWriter = writer;
         services.catalogueFolder = folder.path().string() + "/";
         services.locateStarCraft = [] { return platform::StarCraftInstall{"/games/sc/", "/prefix"}; };
         services.animate = false;
@@ -136,22 +140,126 @@ TEST(MainForm, LoadsTheCatalogueAndSavesItOnEveryWayOfClosing) {
     EXPECT_NE(w.CatalogueText().find("[1]\r\nFileName=/r/2.rep"), std::string::npos);
 }
 
+// The file names of the entries of a catalogue file, in file order.
+std::vector<std::string> SavedFileNames(const std::string& path) {
+    Catalogue saved;
+    CatalogueSettings settings;
+    LoadList(path, saved, settings);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < saved.size(); ++i) names.push_back(saved.Entry(i).FileName);
+    return names;
+}
+
+constexpr auto kWayOut = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+
 TEST(MainForm, AFailedSaveShowsTheErrorAndKeepsTheWindowOpen) {
     Window w;
     // A folder standing where Replays.dat should be written makes every write fail, also
     // for root.
     fs::create_directory(w.folder.path() / "Replays.dat");
-    EXPECT_FALSE(w.form->close());
+    EXPECT_FALSE(w.form->close());  // the box is closed with Escape
     EXPECT_TRUE(w.form->isVisible());
     ASSERT_EQ(w.prompter.messages.size(), 1u);
     const auto& box = w.prompter.messages[0];
     EXPECT_EQ(box.icon, Prompter::Icon::Error);
     EXPECT_EQ(box.title, "Tallowin Starcraft Replay Manager");
-    EXPECT_EQ(box.text.toStdString(),
-              "Unable to write to " + (w.folder.path() / "Replays.dat").string() + ".");
-    EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(box.text.startsWith(QString::fromStdString(
+        "Unable to write to " + (w.folder.path() / "Replays.dat").string() + ".\n\n")))
+        << box.text.toStdString();
+    EXPECT_EQ(box.buttons, kWayOut);
     fs::remove(w.folder.path() / "Replays.dat");
     EXPECT_TRUE(w.form->close());
+}
+
+// A save that keeps failing (a full disk, here) must not hold the window hostage: the user may
+// save elsewhere or, after a clear question, close without saving; else the window stays.
+TEST(MainForm, AFailedSaveOffersToSaveElsewhereOrToCloseWithoutSaving) {
+    test::FailingWriter full(0);
+    Window w(Entries(3), &full);
+    const std::string path = (w.folder.path() / "Replays.dat").string();
+    const std::string before = w.CatalogueText();
+    w.form->catalogue().Delete(0);
+
+    w.prompter.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(w.form->close());
+    EXPECT_TRUE(w.form->isVisible());
+
+    // Close without saving, but not sure after all; then a save elsewhere the user cancels.
+    w.prompter.answers = {QMessageBox::Discard, QMessageBox::No, QMessageBox::Save,
+                          QMessageBox::Cancel};
+    w.prompter.files = {std::nullopt};
+    EXPECT_FALSE(w.form->close());
+    EXPECT_TRUE(w.form->isVisible());
+    ASSERT_EQ(w.prompter.messages.size(), 5u);
+    EXPECT_EQ(w.prompter.messages[2].text,
+              "Close without saving? Every change made to the catalogue in this window will be "
+              "lost.");
+    EXPECT_EQ(w.prompter.messages[2].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(w.prompter.messages[2].defaultButton, QMessageBox::No);
+    EXPECT_EQ(w.CatalogueText(), before);
+
+    // Saved elsewhere once the disk has room again.
+    const std::string other = (w.folder.path() / "elsewhere.dat").string();
+    w.prompter.answers = {QMessageBox::Save};
+    w.prompter.files = {QString::fromStdString(other)};
+    w.prompter.onMessage = [&](const auto&) { full.budget = test::FailingWriter::kUnlimited; };
+    EXPECT_TRUE(w.form->close());
+    EXPECT_EQ(w.CatalogueText(), before);
+    EXPECT_EQ(SavedFileNames(other), (std::vector<std::string>{"/r/1.rep", "/r/2.rep"}));
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST(MainForm, ClosingWithoutSavingLeavesTheFileAsItWas) {
+    test::FailingWriter full(0);
+    Window w(Entries(3), &full);
+    const std::string before = w.CatalogueText();
+    w.form->catalogue().Delete(0);
+    w.prompter.answers = {QMessageBox::Discard, QMessageBox::Yes};
+    w.form->CloseBtnClick();
+    EXPECT_FALSE(w.form->isVisible());
+    EXPECT_EQ(w.CatalogueText(), before);
+    EXPECT_TRUE(w.prompter.answers.empty());
+}
+
+// A catalogue that could not be read at start (another user's file, an I/O error, memory
+// exhausted) is never saved over: the window says so at once, and closing offers the way out.
+TEST(MainForm, ACatalogueThatCouldNotBeReadIsNeverSavedOver) {
+    test::TempFolder outside;
+    Window w;
+    const fs::path path = w.folder.path() / "Replays.dat";
+    fs::create_directory(path);  // exists, cannot be read: the load fails at start
+    w.prompter.messages.clear();
+    w.Open();
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
+    EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
+              "Unable to read " + path.string() +
+                  ".\n\nThis window will not save the catalogue over that file. When you close "
+                  "it, you can save the entries shown to another file.");
+    EXPECT_EQ(w.form->UnreadCatalogue(), path.string());
+
+    // The file becomes readable again (the I/O error passed): closing must still not replace
+    // the catalogue this window never saw.
+    fs::remove(path);
+    const std::string kept = Entries(3);
+    std::ofstream(path, std::ios::binary) << kept;
+    w.prompter.messages.clear();
+    EXPECT_FALSE(w.form->close());
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Warning);
+    EXPECT_TRUE(w.prompter.messages[0].text.startsWith(QString::fromStdString(
+        "The catalogue could not be read from " + path.string() + " at start")));
+    EXPECT_EQ(w.prompter.messages[0].buttons, kWayOut);
+    EXPECT_EQ(w.CatalogueText(), kept);
+
+    // Saved to another file: the window closes, and the unread file is still untouched.
+    w.form->catalogue().AppendEntry().FileName = "/new.rep";
+    const std::string other = (outside.path() / "shown.dat").string();
+    w.prompter.answers = {QMessageBox::Save};
+    w.prompter.files = {QString::fromStdString(other)};
+    EXPECT_TRUE(w.form->close());
+    EXPECT_EQ(w.CatalogueText(), kept);
+    EXPECT_EQ(SavedFileNames(other), std::vector<std::string>{"/new.rep"});
 }
 
 TEST(MainForm, SelectionDependentButtonsFollowEachPaint) {

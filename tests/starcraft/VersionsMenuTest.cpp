@@ -217,8 +217,9 @@ TEST(RunStarcraft, AFailedSaveShowsTheErrorAndNothingStarts) {
     fs::create_directory(w.CataloguePath());
     w.form->SCBtnClick();
     ASSERT_EQ(w.prompts().messages.size(), 1u);
-    EXPECT_EQ(w.prompts().messages[0].text.toStdString(),
-              "Unable to write to " + w.CataloguePath().string() + ".");
+    // The box that offers the way out of a save that fails (the user closed it with Escape).
+    EXPECT_TRUE(w.prompts().messages[0].text.startsWith(
+        QString::fromStdString("Unable to write to " + w.CataloguePath().string() + ".\n\n")));
     EXPECT_TRUE(w.launcher.games.empty());
     EXPECT_TRUE(w.form->isVisible());
     EXPECT_EQ(w.quits, 0);
