@@ -34,7 +34,7 @@ struct CatalogueSettings {
     // it on, so that the program adds entries as it always has.
     bool ReadReplayFacts = false;
     // Watched replay folders and the copies of every game; all off by default.
-    WatchSettings Watch;
+    WatchSettings Watch{};
 };
 
 // Replaces the catalogue with the file's entry sections, in file order, and applies the settings

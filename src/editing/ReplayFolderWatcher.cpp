@@ -242,7 +242,13 @@ void ReplayFolderWatcher::ScanFolder(const std::string& folder) {
     const std::int64_t now = NowNs();
     for (const std::string& path : files) {
         const bool fresh = known_.insert(path).second;
-        if (options_.KeepEveryGame && IsLastReplay(path)) WatchLastReplay(path);
+        if (options_.KeepEveryGame && IsLastReplay(path)) {
+            // It may have been replaced by a new file (written elsewhere and renamed over it),
+            // which its old watch does not see; whether the game is new decides the copy.
+            WatchLastReplay(path);
+            Offer(path);
+            continue;
+        }
         if (!fresh) continue;
         const Readiness readiness =
             JudgeFile(std::nullopt, platform::StatFile(path), now, options_.QuietMs);
@@ -271,8 +277,10 @@ void ReplayFolderWatcher::ScanFolder(const std::string& folder) {
 
 void ReplayFolderWatcher::WatchLastReplay(const std::string& path) {
     // Rewriting a file in place tells its folder nothing; the file itself is followed.
+    // Watched anew, so the watch follows the file that now bears the name.
     const QString qpath = ToPath(path);
-    if (!watcher_.files().contains(qpath)) watcher_.addPath(qpath);
+    if (watcher_.files().contains(qpath)) watcher_.removePath(qpath);
+    watcher_.addPath(qpath);
 }
 
 void ReplayFolderWatcher::Offer(const std::string& path) {

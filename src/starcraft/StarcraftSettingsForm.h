@@ -31,9 +31,9 @@ struct StarcraftSettings {
     TColor StartColor = 0;
     TColor EndColor = 0;
     bool ReadReplayFacts = false;
-    WatchSettings Watch;
+    WatchSettings Watch{};
     // The replay folders offered for watching while none has been chosen.
-    std::vector<std::string> OfferedWatchFolders;
+    std::vector<std::string> OfferedWatchFolders{};
 };
 
 struct RatingColors {
@@ -45,7 +45,7 @@ struct RatingColors {
 struct OtherOptions {
     RatingColors Colors;
     bool ReadReplayFacts = false;
-    WatchSettings Watch;
+    WatchSettings Watch{};
 };
 
 // A push button with a drop-down arrow that keeps the colour picked for it. Its menu is

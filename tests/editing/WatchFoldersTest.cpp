@@ -283,6 +283,11 @@ TEST(KeepEveryGame, EachGameInLastReplayIsKeptAsACopyNamedByItsFacts) {
                                                   "marker.rep"}));
     EXPECT_FALSE(w.Holds(r / "LastReplay.rep"));
     EXPECT_EQ(w.catalogue().size(), 4u);
+
+    // A game written elsewhere and renamed over LastReplay.rep is kept as well.
+    WriteFile(r / "incoming.tmp", test::GameBytes(1797202800));
+    fs::rename(r / "incoming.tmp", r / "LastReplay.rep");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(r / "2026-12-13 2300 TvZ Fighting Spirit.rep"); }));
 }
 
 TEST(KeepEveryGame, AGamePlayedWhileClosedIsKeptAtStart) {
