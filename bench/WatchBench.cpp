@@ -4,7 +4,7 @@
 // CPU time used over an idle minute with a tree of watched folders.
 // Run on demand: build/release/bench/watch_bench [idle seconds, default 60]
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <sys/resource.h>
 
@@ -42,9 +42,10 @@ void WriteReplay(const fs::path& path, const std::string& bytes) {
 }
 
 // Runs the event loop until `done` or `seconds` pass; the longest gap between two ticks of a
-// 5 ms timer, in milliseconds.
+// 5 ms timer, in milliseconds. The tick also asks `done`.
 template <typename Done>
 double RunLoop(Done&& done, double seconds) {
+    QEventLoop loop;
     QTimer tick;
     tick.setInterval(5);
     Clock::time_point last = Clock::now();
@@ -53,12 +54,19 @@ double RunLoop(Done&& done, double seconds) {
         const auto now = Clock::now();
         longest = std::max(longest, Ms(now - last));
         last = now;
+        if (done()) loop.quit();
     });
     tick.start();
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && Clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     return longest;
+}
+
+// The event loop left to itself for `seconds`, nothing of the bench's own running.
+void Idle(double seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 struct Session {
@@ -130,28 +138,24 @@ void Burst(const fs::path& root, const std::string& bytes) {
                 session.catalogue.size(), Ms(Clock::now() - start), ordered ? "yes" : "no", gap);
 }
 
-void Idle(const fs::path& root, double seconds) {
+double CpuMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_utime.tv_sec * 1e3 + r.ru_utime.tv_usec / 1e3 + r.ru_stime.tv_sec * 1e3 +
+           r.ru_stime.tv_usec / 1e3;
+}
+
+void IdleCpu(const fs::path& root, double seconds) {
     const fs::path folder = root / "idle";
     for (int i = 0; i < 100; ++i) fs::create_directories(folder / ("season" + std::to_string(i)));
     Session session(folder);
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    RunLoop([] { return false; }, seconds);
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    const auto cpu = [](const rusage& r) {
-        return r.ru_utime.tv_sec * 1e3 + r.ru_utime.tv_usec / 1e3 + r.ru_stime.tv_sec * 1e3 +
-               r.ru_stime.tv_usec / 1e3;
-    };
-    std::printf("idle %.0f s watching 101 folders: %.1f ms CPU (bench's own 5 ms tick included)\n",
-                seconds, cpu(after) - cpu(before));
-    // The same without watching, to tell the tick apart.
+    double before = CpuMs();
+    Idle(seconds);
+    std::printf("idle %.0f s watching 101 folders: %.1f ms CPU\n", seconds, CpuMs() - before);
     session.watch.reset();
-    getrusage(RUSAGE_SELF, &before);
-    RunLoop([] { return false; }, seconds);
-    getrusage(RUSAGE_SELF, &after);
-    std::printf("idle %.0f s not watching:         %.1f ms CPU (the tick alone)\n", seconds,
-                cpu(after) - cpu(before));
+    before = CpuMs();
+    Idle(seconds);
+    std::printf("idle %.0f s not watching:         %.1f ms CPU\n", seconds, CpuMs() - before);
 }
 
 }  // namespace
@@ -166,7 +170,7 @@ int main(int argc, char** argv) {
     std::printf("replay of %zu bytes\n", bytes.size());
     Latency(root, bytes);
     Burst(root, bytes);
-    Idle(root, idleSeconds);
+    IdleCpu(root, idleSeconds);
     std::error_code ec;
     fs::remove_all(root, ec);
     return 0;
