@@ -170,7 +170,8 @@ TEST(WatchFolders, AReplayWrittenInStepsIsAddedOnlyWhenComplete) {
 
     const std::string game = test::GameBytes(1797197405);
     const fs::path path = w.Replays() / "slow.rep";
-    const std::size_t step = game.size() / 4 + 1;
+    // Eight pieces: the writing lasts about twice as long as a file must rest.
+    const std::size_t step = game.size() / 8 + 1;
     {
         std::ofstream out(path, std::ios::binary);
         for (std::size_t at = 0; at < game.size(); at += step) {
