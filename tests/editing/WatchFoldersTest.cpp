@@ -138,6 +138,7 @@ TEST(WatchFolders, ANewReplayJoinsTheCatalogueWithItsFactsAndTheListStaysPut) {
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->verticalScrollBar()->setValue(5);
     const int scrolled = list->verticalScrollBar()->value();
+    ASSERT_EQ(scrolled, 5);  // the list is long enough to scroll
 
     const std::string game = test::GameBytes(1797197405);
     WriteFile(w.Replays() / "new game.rep", game);
