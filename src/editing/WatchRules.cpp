@@ -58,15 +58,6 @@ bool WalkOrderBefore(std::string_view a, std::string_view b) {
     return false;
 }
 
-std::vector<std::string> NewReplayFiles(const std::vector<std::string>& found,
-                                        const std::function<bool(const std::string&)>& catalogued) {
-    std::vector<std::string> fresh;
-    for (const std::string& path : found) {
-        if (!catalogued(path)) fresh.push_back(path);
-    }
-    return fresh;
-}
-
 Readiness JudgeFile(const std::optional<FileState>& before, const FileState& now,
                     std::int64_t nowNs, int quietMs) {
     if (!now.Exists) return {Readiness::Kind::Gone, 0};

@@ -21,10 +21,6 @@ bool IsLastReplay(std::string_view path);
 // compared without regard to case, then byte by byte.
 bool WalkOrderBefore(std::string_view a, std::string_view b);
 
-// The files of `found` that `catalogued` does not know, in their order.
-std::vector<std::string> NewReplayFiles(const std::vector<std::string>& found,
-                                        const std::function<bool(const std::string&)>& catalogued);
-
 // --- Waiting until a file is complete ---------------------------------------------------------
 
 struct FileState {

@@ -26,13 +26,6 @@ TEST(WatchOrder, FollowsTheBulkAddWalk) {
     EXPECT_TRUE(WalkOrderBefore("/r/A.rep", "/r/a.rep"));
 }
 
-TEST(WatchOrder, NewFilesAreThoseTheCatalogueLacks) {
-    const std::set<std::string> catalogued = {"/r/b.rep"};
-    EXPECT_EQ(NewReplayFiles({"/r/a.rep", "/r/b.rep", "/r/c.rep"},
-                             [&](const std::string& p) { return catalogued.count(p) > 0; }),
-              (std::vector<std::string>{"/r/a.rep", "/r/c.rep"}));
-}
-
 TEST(WatchReadiness, AFileIsCompleteOnceItHasRestedForTheQuietTime) {
     constexpr std::int64_t kMs = 1'000'000;
     constexpr std::int64_t now = 1'000'000 * kMs;
