@@ -77,6 +77,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+    StopWatching();
     // The list and its model hold on to the catalogue, a member that goes before the children.
     delete std::exchange(ReplayList, nullptr);
     delete model_;
@@ -188,6 +189,7 @@ void TMainForm::FormCreate() {
         BuildSCMenu();
         SetSearchDefaults(SearchRec);
         FDFolder = SCPath;
+        ApplyWatchSettings();
     } catch (const std::exception& error) {
         // The window still appears, with the steps before the error done.
         if (unreadCatalogue_.empty())

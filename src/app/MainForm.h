@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueFile.h"
@@ -30,6 +32,7 @@ class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
+class WatchSession;
 
 // The one main window: the catalogue list under a toolbar of commands. Each command handler
 // keeps its name here and forwards to the command code of its subsystem.
@@ -55,6 +58,8 @@ public:
         // Ends the program after Run Starcraft; QApplication::quit when not set.
         std::function<void()> quit;
         bool animate = true;
+        // Most folders the watching of replay folders may watch (0: the system's limit).
+        std::size_t watchLimit = 0;
     };
 
     static constexpr const char* kCatalogueFileName = "Replays.dat";
@@ -147,6 +152,14 @@ public:
     // True when the key ran a command (the list still gets the key afterwards).
     bool ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
+    // Watching replay folders (MainFormWatch.cpp): starts, restarts or stops it as
+    // Settings.Watch says. The session exists only while watching is on.
+    void ApplyWatchSettings();
+    void StopWatching();
+    WatchSession* Watching() const { return watch_; }
+    // The folders the settings dialog offers to watch: the replay folders that exist.
+    std::vector<std::string> OfferedWatchFolders() const;
+
     // Rows of the current selection, in catalogue order.
     std::vector<std::size_t> SelectedRows() const;
 
@@ -176,6 +189,7 @@ private:
     bool shownOnce_ = false;
     std::string unreadCatalogue_;
     bool closeWithoutSaving_ = false;  // the user chose so; a later close asks no more
+    WatchSession* watch_ = nullptr;
 };
 
 }  // namespace tallowin

@@ -29,14 +29,19 @@ platform::GameLauncher& LauncherOr(platform::GameLauncher* given) {
 // StarCraft versions, running the game, settings and the about box.
 
 void TMainForm::SettingsBtnClick() {
-    const auto options = RunSettingsDialog({VersionsFile(*this), SCPath, Settings.StartColor,
-                                            Settings.EndColor, Settings.ReadReplayFacts},
-                                           prompter(), fileWriter(), this);
+    const auto options = RunSettingsDialog(
+        {VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
+         Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders()},
+        prompter(), fileWriter(), this);
     if (!options) return;
     const RatingColors& colors = options->Colors;
     Settings.StartColor = colors.Start;
     Settings.EndColor = colors.End;
     Settings.ReadReplayFacts = options->ReadReplayFacts;
+    if (options->Watch != Settings.Watch) {
+        Settings.Watch = options->Watch;
+        ApplyWatchSettings();
+    }
     ReplayList->Delegate().SetStartColor(colors.Start);
     ReplayList->Delegate().SetEndColor(colors.End);
     BuildSCMenu();

@@ -29,6 +29,7 @@ bool IsSpecial(std::string_view section) {
 class SettingsValues final {
 public:
     void Offer(std::string_view key, std::string_view value) {
+        if (watch_.Offer(key, value)) return;
         const int k = Index(key);
         if (k >= 0 && !values_[static_cast<unsigned>(k)]) values_[static_cast<unsigned>(k)] = value;
     }
@@ -53,6 +54,7 @@ public:
         settings.EndColor = end ? ReadIniColor(*end, kDefaultEndColor) : kDefaultEndColor;
         const auto readFacts = Get(kReadReplayFacts);
         settings.ReadReplayFacts = readFacts && ReadIniBool(*readFacts, false);
+        settings.Watch = watch_.Result();
     }
 
 private:
@@ -85,6 +87,7 @@ private:
     }
 
     std::array<std::optional<std::string>, kColumnCount + 4> values_;
+    WatchSettingsReader watch_;
 };
 
 std::size_t CountEntrySections(LineReader& reader) {
@@ -170,6 +173,7 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
         AppendIniBool(out, true);
         out += "\r\n";
     }
+    AppendWatchSettings(out, settings.Watch);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "catalogue/DateTime.h"
 #include "catalogue/FileIo.h"
 #include "catalogue/ReplayEntry.h"
+#include "catalogue/WatchSettings.h"
 
 namespace tallowin {
 
@@ -32,6 +33,8 @@ struct CatalogueSettings {
     // Whether added replays get their game facts from their files; off unless the user turned
     // it on, so that the program adds entries as it always has.
     bool ReadReplayFacts = false;
+    // Watched replay folders and the copies of every game; all off by default.
+    WatchSettings Watch{};
 };
 
 // Replaces the catalogue with the file's entry sections, in file order, and applies the settings

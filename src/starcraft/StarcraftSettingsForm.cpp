@@ -22,6 +22,7 @@
 #include "catalogue/PathStyle.h"
 #include "starcraft/ColorCells.h"
 #include "starcraft/ColorGrid.h"
+#include "starcraft/WatchFoldersBox.h"
 #include "view/ImageList.h"
 #include "view/QtText.h"
 #include "view/ReplayListDelegate.h"
@@ -102,6 +103,7 @@ void TStarcraftSettingsForm::BuildControls() {
     StartColorBtn = new ColorButton(QStringLiteral("Rating Start Color"), this);
     EndColorBtn = new ColorButton(QStringLiteral("Rating End Color"), this);
     ReadReplayFactsCheck = new QCheckBox(QStringLiteral("Read game facts from replay files"), this);
+    WatchBox = new WatchFoldersBox(settings_.Watch, settings_.OfferedWatchFolders, prompter_, this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
@@ -160,6 +162,7 @@ void TStarcraftSettingsForm::BuildControls() {
     layout->addWidget(new QLabel(QStringLiteral("Other Options:"), this));
     layout->addLayout(colors);
     layout->addWidget(ReadReplayFactsCheck);
+    layout->addWidget(WatchBox);
     layout->addWidget(Separator(this));
     layout->addLayout(closing);
     setFixedSize(minimumSizeHint().expandedTo(QSize(372, 277)));
@@ -356,6 +359,7 @@ void TStarcraftSettingsForm::OKBtnClick() {
     try {
         WriteOtherOptions(settings_.CatalogueFile, StartColorBtn->PickedColor,
                           EndColorBtn->PickedColor, ReadReplayFactsCheck->isChecked(), writer_);
+        WriteWatchSettings(settings_.CatalogueFile, WatchBox->Result(), writer_);
     } catch (const WriteError& error) {
         ShowWriteError(error);
         return;
@@ -368,7 +372,7 @@ RatingColors TStarcraftSettingsForm::Colors() const {
 }
 
 OtherOptions TStarcraftSettingsForm::Options() const {
-    return {Colors(), ReadReplayFactsCheck->isChecked()};
+    return {Colors(), ReadReplayFactsCheck->isChecked(), WatchBox->Result()};
 }
 
 std::optional<OtherOptions> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,

@@ -8,6 +8,7 @@
 
 #include "catalogue/FileIo.h"
 #include "catalogue/ReplayEntry.h"
+#include "catalogue/WatchSettings.h"
 #include "platform/Prompter.h"
 #include "starcraft/VersionValue.h"
 
@@ -21,6 +22,7 @@ class QToolButton;
 namespace tallowin {
 
 class ColorGrid;
+class WatchFoldersBox;
 
 // What the settings dialog takes from the main window.
 struct StarcraftSettings {
@@ -29,6 +31,9 @@ struct StarcraftSettings {
     TColor StartColor = 0;
     TColor EndColor = 0;
     bool ReadReplayFacts = false;
+    WatchSettings Watch{};
+    // The replay folders offered for watching while none has been chosen.
+    std::vector<std::string> OfferedWatchFolders{};
 };
 
 struct RatingColors {
@@ -40,6 +45,7 @@ struct RatingColors {
 struct OtherOptions {
     RatingColors Colors;
     bool ReadReplayFacts = false;
+    WatchSettings Watch{};
 };
 
 // A push button with a drop-down arrow that keeps the colour picked for it. Its menu is
@@ -78,6 +84,7 @@ public:
     ColorButton* StartColorBtn = nullptr;
     ColorButton* EndColorBtn = nullptr;
     QCheckBox* ReadReplayFactsCheck = nullptr;
+    WatchFoldersBox* WatchBox = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QMenu* FormatBackground = nullptr;

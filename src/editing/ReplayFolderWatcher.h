@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "editing/WatchRules.h"
+
+namespace tallowin {
+
+// Follows replay folders (subfolders included) through the system's change notification and
+// reports each replay file once it is complete. Nothing runs while nothing changes: a file is
+// looked at again only while it is still being written, each on a timer of its own.
+class ReplayFolderWatcher final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        std::vector<std::string> Folders;
+        // LastReplay.rep is then reported on its own, every time it is rewritten, and never
+        // among the new files.
+        bool KeepEveryGame = false;
+        // How long a file must stay unwritten to count as complete.
+        int QuietMs = 250;
+        // At most this many folders are watched (0: as many as the system allows).
+        std::size_t MaxWatches = 0;
+    };
+
+    struct Handlers {
+        // Complete replay files, in the order a bulk add of their watched folder would add them;
+        // at start every file the folders hold, later only the new ones.
+        std::function<void(std::vector<std::string>)> FilesReady;
+        // LastReplay.rep is complete again (only with KeepEveryGame).
+        std::function<void(const std::string&)> LastReplayReady;
+        // A fault of a watched folder or its end, in words for the status bar.
+        std::function<void(const std::string&)> Report;
+    };
+
+    ReplayFolderWatcher(Options options, Handlers handlers, QObject* parent = nullptr);
+    ~ReplayFolderWatcher() override;
+
+    // Watches the folders and reports the files they hold now.
+    void Start();
+
+    // For tests and benchmarks: files waiting to be complete.
+    std::size_t PendingCount() const { return pending_.size(); }
+    std::size_t WatchedFolderCount() const { return contentDirs_.size(); }
+
+private:
+    struct Root {
+        std::string Path;  // without a trailing separator
+        FolderFault Fault = FolderFault::None;
+    };
+    struct Pending {
+        std::unique_ptr<QTimer> Timer;
+        std::optional<FileState> Before;
+        bool FileWatched = false;
+    };
+
+    void DirectoryChanged(const QString& path);
+    void FileChanged(const QString& path);
+    void ScanDirtyFolders();
+    void CheckRoots();
+    void StartRoot(Root& root);
+    void StopRoot(const Root& root);
+    void WatchFolders(const std::vector<std::string>& folders);
+    void ScanFolder(const std::string& folder);
+    void Offer(const std::string& path);
+    void Look(const std::string& path);
+    void Complete(const std::string& path);
+    void FlushReady();
+    void WatchLastReplay(const std::string& path);
+    int RootIndex(const std::string& path) const;
+    bool InRoot(const std::string& path) const;
+    bool Before(const std::string& a, const std::string& b) const;
+
+    Options options_;
+    Handlers handlers_;
+    QFileSystemWatcher watcher_;
+    std::vector<Root> roots_;
+    std::set<std::string> contentDirs_;   // folders whose files are followed
+    std::set<std::string> anchors_;       // nearest existing folders above roots that are gone
+    std::set<std::string> dirty_;
+    std::unordered_set<std::string> known_;  // files reported or waiting
+    std::map<std::string, Pending> pending_;
+    std::vector<std::string> ready_;
+    QTimer scanTimer_;
+    QTimer flushTimer_;
+    bool limitReported_ = false;
+};
+
+}  // namespace tallowin

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/FileIo.h"
+#include "catalogue/WatchSettings.h"
+#include "editing/ReplayFolderWatcher.h"
+
+namespace tallowin {
+
+// Puts the replays that appear in watched folders into the catalogue, as bulk adding would,
+// and keeps a copy of every game StarCraft records in LastReplay.rep when asked to.
+class WatchSession final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Context {
+        Catalogue& catalogue;
+        // Asked at each addition, so that the setting applies as soon as it changes.
+        std::function<bool()> readReplayFacts;
+        std::function<void(const QString&)> status;
+        AtomicFileWriter& writer;
+        // Most folders watched (0: as many as the system allows); how long a file must rest.
+        std::size_t maxWatches = 0;
+        int quietMs = 250;
+    };
+
+    WatchSession(const WatchSettings& settings, Context context, QObject* parent = nullptr);
+
+    // Watches the folders and adds what they hold that the catalogue does not.
+    void Start();
+
+    const ReplayFolderWatcher& Watcher() const { return *watcher_; }
+    // Files found complete and not yet in the catalogue.
+    std::size_t QueuedCount() const { return queue_.size(); }
+
+private:
+    void Enqueue(std::vector<std::string> files);
+    void AddSome();
+    void KeepLastReplay(const std::string& path);
+
+    Context context_;
+    ReplayFolderWatcher* watcher_ = nullptr;
+    std::deque<std::string> queue_;
+    // The catalogue's files while a run of additions lasts, and those queued.
+    std::unordered_set<std::string> catalogued_;
+    std::vector<std::string> added_;
+    std::size_t withoutFacts_ = 0;
+    QTimer slice_;
+};
+
+}  // namespace tallowin

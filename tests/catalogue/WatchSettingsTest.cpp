@@ -1,0 +1,107 @@
+#include "catalogue/WatchSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "catalogue/CatalogueFile.h"
+#include "platform/AtomicFileWriter.h"
+#include "support/TestDates.h"
+
+namespace tallowin {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+const std::string kS = std::string(kSettingsSection);
+
+class WatchSettingsFile : public ::testing::Test {
+protected:
+    CatalogueSettings Load() {
+        CatalogueSettings settings;
+        LoadList(path, catalogue, settings);
+        return settings;
+    }
+    void Save(const CatalogueSettings& settings) {
+        SaveList(path, catalogue, settings, platform::SystemFileWriter());
+    }
+
+    TempDir dir;
+    std::string path = dir.File("Replays.dat");
+    Catalogue catalogue;
+};
+
+TEST_F(WatchSettingsFile, KeysFollowTheOtherSettingsOnlyWhenTheyDifferFromTheDefault) {
+    catalogue.AppendEntry() = test::ExampleEntry();
+    CatalogueSettings settings;
+    settings.ReadReplayFacts = true;
+    settings.Watch = {true, {"/home/me/Replays", "/mnt/Other Games/Maps/Replays"}, true};
+    Save(settings);
+    const std::string text = ReadBytes(path);
+    EXPECT_NE(text.find("EndColor=0\r\nReadReplayFacts=1\r\nWatchFolders=1\r\n"
+                        "WatchFolder1=/home/me/Replays\r\n"
+                        "WatchFolder2=/mnt/Other Games/Maps/Replays\r\nKeepEveryGame=1\r\n[0]\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Load().Watch, settings.Watch);
+
+    // Folders kept while watching is off: only their keys are written.
+    settings.Watch = {false, {"/r"}, false};
+    Save(settings);
+    EXPECT_NE(ReadBytes(path).find("ReadReplayFacts=1\r\nWatchFolder1=/r\r\n[0]"), std::string::npos);
+    EXPECT_EQ(Load().Watch, settings.Watch);
+
+    settings.Watch = {};
+    Save(settings);
+    EXPECT_EQ(ReadBytes(path).find("Watch"), std::string::npos);
+    EXPECT_EQ(ReadBytes(path).find("Keep"), std::string::npos);
+}
+
+TEST_F(WatchSettingsFile, ReadsWhatAHandEditedSectionHolds) {
+    const struct {
+        std::string lines;
+        WatchSettings expected;
+    } cases[] = {
+        {"", {}},
+        {"watchfolders = 1\r\nWATCHFOLDER1=/a\r\n", {true, {"/a"}, false}},
+        {"WatchFolders=0\r\nKeepEveryGame=2\r\n", {false, {}, true}},
+        // Numbered out of order; a gap ends the list; the first of a repeated key counts.
+        {"WatchFolder2=/b\r\nWatchFolder1=/a\r\nWatchFolder4=/d\r\nWatchFolder1=/x\r\n",
+         {false, {"/a", "/b"}, false}},
+        // Not folder keys: no number, a leading zero, garbage after the number.
+        {"WatchFolder=/n\r\nWatchFolder01=/z\r\nWatchFolder1x=/y\r\n", {}},
+        {"WatchFolders=yes\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.lines + "[0]\r\nFileName=a\r\n");
+        const CatalogueSettings settings = Load();
+        EXPECT_EQ(settings.Watch, c.expected) << c.lines;
+        EXPECT_EQ(settings.EndColor, 5u);
+        EXPECT_EQ(catalogue.size(), 1u);
+    }
+}
+
+TEST_F(WatchSettingsFile, TheDialogWriteReplacesTheKeysAndLeavesAnUnchangedFileAlone) {
+    auto& writer = platform::SystemFileWriter();
+    const std::string original = "[" + kS + "]\r\nEndColor=5\r\n[0]\r\nFileName=a\r\n";
+    WriteBytes(path, original);
+    WriteWatchSettings(path, {}, writer);
+    EXPECT_EQ(ReadBytes(path), original);
+
+    WriteWatchSettings(path, {true, {"/a", "/b", "/c"}, false}, writer);
+    EXPECT_EQ(Load().Watch, (WatchSettings{true, {"/a", "/b", "/c"}, false}));
+    // Fewer folders: no stale third key stays behind to come back at the next load.
+    WriteWatchSettings(path, {false, {"/b"}, true}, writer);
+    EXPECT_EQ(Load().Watch, (WatchSettings{false, {"/b"}, true}));
+    EXPECT_EQ(ReadBytes(path).find("/c"), std::string::npos);
+
+    WriteWatchSettings(path, {}, writer);
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+}  // namespace
+}  // namespace tallowin

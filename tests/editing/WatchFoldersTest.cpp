@@ -1,0 +1,372 @@
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "WatchReplays.h"
+#include "app/MainForm.h"
+#include "editing/WatchCommands.h"
+#include "starcraft/StarcraftSettingsForm.h"
+#include "starcraft/WatchFoldersBox.h"
+#include "support/FakePrompter.h"
+#include "support/TempFolder.h"
+#include "view/ReplayListView.h"
+
+namespace tallowin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Notifications arrive within milliseconds; the generous limit is for a loaded machine.
+constexpr int kTimeoutMs = 10000;
+
+template <typename Predicate>
+bool WaitFor(Predicate&& predicate) {
+    return QTest::qWaitFor(std::forward<Predicate>(predicate), kTimeoutMs);
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The copies of kept games are named in local time; the tests name them in UTC.
+struct UtcZone {
+    UtcZone() {
+        const char* zone = std::getenv("TZ");
+        if (zone) saved = zone;
+        had = zone != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UtcZone() {
+        if (had) {
+            setenv("TZ", saved.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    std::string saved;
+    bool had = false;
+};
+
+// A main window over a catalogue file of the test's making, watching the folder "Replays".
+struct WatchWindow {
+    test::TempFolder folder;
+    test::FakePrompter prompter;
+    std::unique_ptr<TMainForm> form;
+    std::vector<QString> reports;  // every status bar message, in order
+
+    fs::path Replays() const { return folder.path() / "Replays"; }
+    std::string CatalogueFile() const { return (folder.path() / "Replays.dat").string(); }
+
+    // `settings`: lines of the settings section; `entries`: files already in the catalogue.
+    void Open(const std::string& settings, const std::vector<std::string>& entries = {},
+              std::size_t watchLimit = 0) {
+        std::string text = "[\xA9Settings\xA9]\r\n" + settings;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            text += "[" + std::to_string(i) + "]\r\nFileName=" + entries[i] + "\r\n";
+        WriteFile(CatalogueFile(), text);
+        OpenAsIs(watchLimit);
+    }
+    void OpenAsIs(std::size_t watchLimit = 0) {
+        TMainForm::Services services;
+        services.prompter = &prompter;
+        services.catalogueFolder = folder.path().string() + "/";
+        const std::string sc = (folder.path() / "sc").string() + "/";
+        services.locateStarCraft = [sc] { return platform::StarCraftInstall{sc, ""}; };
+        services.animate = false;
+        services.watchLimit = watchLimit;
+        form = std::make_unique<TMainForm>(std::move(services));
+        QObject::connect(form->statusBar(), &QStatusBar::messageChanged,
+                         [this](const QString& text) {
+                             if (!text.isEmpty()) reports.push_back(text);
+                         });
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    static std::string WatchLines(const fs::path& watched) {
+        return "WatchFolders=1\r\nWatchFolder1=" + watched.string() + "\r\n";
+    }
+
+    Catalogue& catalogue() { return form->catalogue(); }
+    QString Status() const { return form->statusBar()->currentMessage(); }
+    std::vector<std::string> FileNames() {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < catalogue().size(); ++i)
+            names.push_back(catalogue().Entry(i).FileName);
+        return names;
+    }
+    bool Holds(const fs::path& file) {
+        const auto names = FileNames();
+        return std::find(names.begin(), names.end(), file.string()) != names.end();
+    }
+    int Reported(const QString& part) const {
+        return static_cast<int>(std::count_if(reports.begin(), reports.end(),
+                                              [&](const QString& r) { return r.contains(part); }));
+    }
+};
+
+TEST(WatchFolders, ANewReplayJoinsTheCatalogueWithItsFactsAndTheListStaysPut) {
+    WatchWindow w;
+    std::vector<std::string> entries;
+    for (int i = 0; i < 60; ++i) entries.push_back("/old/" + std::to_string(i) + ".rep");
+    fs::create_directories(w.Replays());
+    w.Open("ReadReplayFacts=1\r\n" + WatchWindow::WatchLines(w.Replays()), entries);
+    ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+    QCoreApplication::processEvents();
+
+    auto* list = w.form->ReplayList;
+    list->selectionModel()->select(list->model()->index(3, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->verticalScrollBar()->setValue(5);
+    const int scrolled = list->verticalScrollBar()->value();
+    ASSERT_EQ(scrolled, 5);  // the list is long enough to scroll
+
+    const std::string game = test::GameBytes(1797197405);
+    WriteFile(w.Replays() / "new game.rep", game);
+    ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 61; }));
+    const TReplayEntry& added = w.catalogue().Entry(60);
+    EXPECT_EQ(added.FileName, (w.Replays() / "new game.rep").string());
+    EXPECT_EQ(added.FileSize, static_cast<std::int32_t>(game.size()));
+    EXPECT_EQ(added.Map, "Fighting Spirit");
+    EXPECT_EQ(w.Status(), "Added 1 new replay: new game.rep");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.form->SelectedRows(), std::vector<std::size_t>{3});
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+
+    // The same path comes again (deleted and written anew): it stays one row. The next new
+    // file shows that the folder's news have been taken in.
+    fs::remove(w.Replays() / "new game.rep");
+    WriteFile(w.Replays() / "new game.rep", game);
+    WriteFile(w.Replays() / "Sub" / "later.rep", game);
+    ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 62; }));
+    EXPECT_EQ(w.catalogue().Entry(61).FileName, (w.Replays() / "Sub" / "later.rep").string());
+    EXPECT_EQ(w.Status(), "Added 1 new replay: later.rep");
+}
+
+TEST(WatchFolders, AReplayWrittenInStepsIsAddedOnlyWhenComplete) {
+    WatchWindow w;
+    fs::create_directories(w.Replays());
+    w.Open("ReadReplayFacts=1\r\n" + WatchWindow::WatchLines(w.Replays()));
+    ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+    QTest::qWait(50);  // the watch is set up on the first turn of the event loop
+
+    const std::string game = test::GameBytes(1797197405);
+    const fs::path path = w.Replays() / "slow.rep";
+    // Eight pieces: the writing lasts about twice as long as a file must rest.
+    const std::size_t step = game.size() / 8 + 1;
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t at = 0; at < game.size(); at += step) {
+            out.write(game.data() + at, static_cast<std::streamsize>(std::min(step, game.size() - at)));
+            out.flush();
+            // The writer pauses between pieces, well within the time a file must rest.
+            QTest::qWait(60);
+            EXPECT_EQ(w.catalogue().size(), 0u) << "added after " << at + step << " bytes";
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 1; }));
+    EXPECT_EQ(w.catalogue().Entry(0).FileSize, static_cast<std::int32_t>(game.size()));
+    EXPECT_EQ(w.catalogue().Entry(0).Map, "Fighting Spirit");  // the whole file was read
+}
+
+TEST(WatchFolders, FilesWrittenWhileClosedAreAddedAtStartInBulkAddOrder) {
+    WatchWindow w;
+    const fs::path r = w.Replays();
+    for (const char* name : {"b.rep", "A.REP", "Sub/s.rep", "known.rep", "a/z.rep", "notes.txt"})
+        WriteFile(r / name, "not a replay");
+    w.Open("ReadReplayFacts=1\r\n" + WatchWindow::WatchLines(r), {(r / "known.rep").string()});
+    ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 5; }));
+    EXPECT_EQ(w.FileNames(),
+              (std::vector<std::string>{(r / "known.rep").string(), (r / "A.REP").string(),
+                                        (r / "b.rep").string(), (r / "a/z.rep").string(),
+                                        (r / "Sub/s.rep").string()}));
+    // Not replays at all: added without facts, as a bulk add does.
+    EXPECT_EQ(w.catalogue().Entry(1).Map, "");
+    EXPECT_EQ(w.Status(), "Added 4 new replays: A.REP, b.rep, z.rep and 1 more (the game facts "
+                          "of 4 could not be read)");
+}
+
+TEST(WatchFolders, AFolderThatGoesIsReportedOnceAndWatchedAgainWhenItIsBack) {
+    WatchWindow w;
+    const fs::path r = w.Replays();
+    fs::create_directories(r);
+    w.Open(WatchWindow::WatchLines(r));
+    ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+    QTest::qWait(50);
+
+    fs::remove_all(r);
+    ASSERT_TRUE(WaitFor([&] { return w.Reported("is gone") == 1; }));
+    // Replaced by a file, then by a folder again: the fault was said once.
+    WriteFile(r, "a file now");
+    WriteFile(w.folder.path() / "elsewhere.rep", "x");
+    QTest::qWait(300);
+    fs::remove(r);
+    fs::create_directories(r);
+    WriteFile(r / "back.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(r / "back.rep"); }));
+    EXPECT_EQ(w.Reported("is gone"), 1);
+    EXPECT_EQ(w.Reported("is now a file"), 0);
+    EXPECT_EQ(w.Reported("Watching " + QString::fromStdString(r.string()) + " again"), 1);
+    EXPECT_FALSE(w.Holds(w.folder.path() / "elsewhere.rep"));
+
+    // Unreadable for a while (not testable as root, whom nothing stops).
+    if (::geteuid() == 0) return;
+    fs::permissions(r, fs::perms::none);
+    ASSERT_TRUE(WaitFor([&] { return w.Reported("cannot be read") == 1; }));
+    fs::permissions(r, fs::perms::owner_all);
+    ASSERT_TRUE(WaitFor([&] { return w.Reported(" again") == 2; }));
+    WriteFile(r / "readable.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(r / "readable.rep"); }));
+}
+
+TEST(WatchFolders, TooManyFoldersAreReportedWithTheLimit) {
+    WatchWindow w;
+    const fs::path r = w.Replays();
+    for (const char* name : {"a/1.rep", "b/2.rep", "c/3.rep"}) WriteFile(r / name, "x");
+    w.Open(WatchWindow::WatchLines(r), {}, 2);
+    ASSERT_TRUE(WaitFor([&] { return w.Reported("Too many folders") == 1; }));
+    EXPECT_EQ(w.Reported("the system allows 2 watches and the watched folders need 4"), 1);
+    // What the folders held is still added.
+    ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 3; }));
+}
+
+TEST(KeepEveryGame, EachGameInLastReplayIsKeptAsACopyNamedByItsFacts) {
+    const UtcZone utc;
+    WatchWindow w;
+    const fs::path r = w.Replays();
+    fs::create_directories(r);
+    w.Open("ReadReplayFacts=1\r\n" + WatchWindow::WatchLines(r) + "KeepEveryGame=1\r\n");
+    ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+    QTest::qWait(50);
+
+    // Three games; the third started in the same minute as the first.
+    const std::string games[] = {test::GameBytes(1797197405), test::GameBytes(1797199800, "Python"),
+                                 test::GameBytes(1797197440)};
+    const std::string names[] = {"2026-12-13 2130 TvZ Fighting Spirit.rep",
+                                 "2026-12-13 2210 TvZ Python.rep",
+                                 "2026-12-13 2130 TvZ Fighting Spirit (2).rep"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        WriteFile(r / "LastReplay.rep", games[i]);  // overwritten in place, as StarCraft does
+        ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == i + 1; })) << i;
+        EXPECT_EQ(w.catalogue().Entry(i).FileName, (r / names[i]).string());
+        std::ifstream copy(r / names[i], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), games[i]);
+    }
+    EXPECT_EQ(w.Status(), QString("Added 1 new replay: ") + names[2].c_str());
+
+    // The first game again: it has its copy already. A new file marks when that was decided.
+    WriteFile(r / "LastReplay.rep", games[0]);
+    QTest::qWait(400);
+    WriteFile(r / "marker.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(r / "marker.rep"); }));
+    std::vector<std::string> inFolder;
+    for (const auto& entry : fs::directory_iterator(r)) inFolder.push_back(entry.path().filename());
+    std::sort(inFolder.begin(), inFolder.end());
+    EXPECT_EQ(inFolder, (std::vector<std::string>{names[2], names[0], names[1], "LastReplay.rep",
+                                                  "marker.rep"}));
+    EXPECT_FALSE(w.Holds(r / "LastReplay.rep"));
+    EXPECT_EQ(w.catalogue().size(), 4u);
+
+    // A game written elsewhere and renamed over LastReplay.rep is kept as well.
+    WriteFile(r / "incoming.tmp", test::GameBytes(1797202800));
+    fs::rename(r / "incoming.tmp", r / "LastReplay.rep");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(r / "2026-12-13 2300 TvZ Fighting Spirit.rep"); }));
+}
+
+TEST(KeepEveryGame, AGamePlayedWhileClosedIsKeptAtStart) {
+    const UtcZone utc;
+    WatchWindow w;
+    const fs::path r = w.Replays();
+    WriteFile(r / "LastReplay.rep", test::GameBytes(1797199800, "Python"));
+    w.Open(WatchWindow::WatchLines(r) + "KeepEveryGame=1\r\n");
+    ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 1; }));
+    EXPECT_EQ(w.catalogue().Entry(0).FileName, (r / "2026-12-13 2210 TvZ Python.rep").string());
+}
+
+// The settings dialog, through the main window.
+
+void AnswerSettings(WatchWindow& w, std::function<void(TStarcraftSettingsForm&)> change) {
+    w.prompter.dialogs.push_back([change = std::move(change)](QDialog& dialog) {
+        auto& form = dynamic_cast<TStarcraftSettingsForm&>(dialog);
+        change(form);
+        form.OKBtn->click();
+        return form.result();
+    });
+    w.form->SettingsBtnClick();
+}
+
+TEST(WatchSettingsDialog, OffersTheStarcraftReplayFolderAndStoresNothingUntilTurnedOn) {
+    WatchWindow w;
+    const fs::path offered = w.folder.path() / "sc" / "maps" / "Replays";
+    fs::create_directories(offered);
+    w.Open("StartColor=16758832\r\nEndColor=5\r\n");
+    EXPECT_EQ(w.form->Watching(), nullptr);
+    const std::string before = [&] {
+        std::ifstream in(w.CatalogueFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    bool checked = true;
+    bool keepEnabled = true;
+    QStringList shown;
+    AnswerSettings(w, [&](TStarcraftSettingsForm& form) {
+        checked = form.WatchBox->WatchCheck->isChecked();
+        keepEnabled = form.WatchBox->KeepGamesCheck->isEnabled();
+        for (int i = 0; i < form.WatchBox->FolderList->count(); ++i)
+            shown << form.WatchBox->FolderList->item(i)->text();
+    });
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(keepEnabled);
+    EXPECT_EQ(shown, QStringList{QString::fromStdString(offered.string())});
+    std::ifstream in(w.CatalogueFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(w.form->Watching(), nullptr);
+
+    // Turned on with a folder of the user's own: both are watched at once.
+    const fs::path own = w.folder.path() / "mine";
+    fs::create_directories(own);
+    WriteFile(offered / "LastReplay.rep", "x");
+    w.prompter.files.push_back(QString::fromStdString(own.string()));
+    AnswerSettings(w, [&](TStarcraftSettingsForm& form) {
+        form.WatchBox->WatchCheck->setChecked(true);
+        form.WatchBox->AddFolderBtnClick();
+        keepEnabled = form.WatchBox->KeepGamesCheck->isEnabled();
+    });
+    EXPECT_TRUE(keepEnabled);  // the offered folder holds LastReplay.rep
+    EXPECT_EQ(w.form->Settings.Watch,
+              (WatchSettings{true, {offered.string(), own.string()}, false}));
+    std::ifstream again(w.CatalogueFile(), std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(again), {});
+    EXPECT_NE(text.find("EndColor=5\r\nWatchFolders=1\r\nWatchFolder1=" + offered.string() +
+                        "\r\nWatchFolder2=" + own.string() + "\r\n"),
+              std::string::npos)
+        << text;
+    ASSERT_NE(w.form->Watching(), nullptr);
+    WriteFile(own / "fresh.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(own / "fresh.rep"); }));
+    // LastReplay.rep was in the offered folder before: it is a replay like any other while
+    // games are not kept.
+    EXPECT_TRUE(w.Holds(offered / "LastReplay.rep"));
+}
+
+}  // namespace
+}  // namespace tallowin
