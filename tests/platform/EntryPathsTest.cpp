@@ -72,10 +72,10 @@ TEST(EntryPathResolver, FollowsWindowsNamesThroughTheDriveLinksWithoutCase) {
     for (const auto& c : cases) {
         EXPECT_EQ(resolver.Local(c.written), c.expected) << c.name;
         // A resolver of its own gives the same: the listings it keeps change nothing.
-        EXPECT_EQ(EntryPathResolver(prefix.Root().string()).Local(c.written), c.expected)
-            << c.name;
+        EXPECT_EQ(EntryPathResolver(prefix.Root().string()).Local(c.written), c.expected) << c.name;
     }
-    EXPECT_EQ(EntryPathResolver("").Local(R"(C:\Program Files\x.rep)"), R"(C:\Program Files\x.rep)");
+    EXPECT_EQ(EntryPathResolver("").Local(R"(C:\Program Files\x.rep)"),
+              R"(C:\Program Files\x.rep)");
 }
 
 TEST(EntryPathResolver, ANameThatExistsAsWrittenIsKept) {

@@ -35,9 +35,16 @@ TEST(GameIdentity, GamesDifferingInOneFieldDifferAndOtherFieldsDoNotCount) {
         {"map", [](ReplayDraft& d) { d.header.map = Text("Lost Temple 2"); }},
         {"a name", [](ReplayDraft& d) { d.header.slots[1].name = "bravo"; }},
         {"a race", [](ReplayDraft& d) { d.header.slots[0].race = 1; }},
-        {"slot order", [](ReplayDraft& d) { std::swap(d.header.slots[0].slot, d.header.slots[1].slot); }},
-        {"a third player", [](ReplayDraft& d) { d.header.slots.push_back({2, 2, 2, 1, 1, "Charlie"}); }},
-        {"a computer", [](ReplayDraft& d) { d.header.slots.push_back({2, -1, 1, 1, 1, "Computer"}); }},
+        {"slot order",
+         [](ReplayDraft& d) { std::swap(d.header.slots[0].slot, d.header.slots[1].slot); }},
+        {"a third player",
+         [](ReplayDraft& d) {
+             d.header.slots.push_back({2, 2, 2, 1, 1, "Charlie"});
+         }},
+        {"a computer",
+         [](ReplayDraft& d) {
+             d.header.slots.push_back({2, -1, 1, 1, 1, "Computer"});
+         }},
     };
     std::set<std::string> keys{baseKey};
     for (const auto& [name, change] : different) {
@@ -54,9 +61,13 @@ TEST(GameIdentity, GamesDifferingInOneFieldDifferAndOtherFieldsDoNotCount) {
         {"host", [](ReplayDraft& d) { d.header.host = Text("someone"); }},
         {"speed", [](ReplayDraft& d) { d.header.speed = 4; }},
         {"colour codes of the map", [](ReplayDraft& d) { d.header.map = Text("\x06Lost Temple"); }},
-        {"an observer", [](ReplayDraft& d) { d.header.slots.push_back({2, 128, 2, 0, 1, "Obs"}); }},
+        {"an observer",
+         [](ReplayDraft& d) {
+             d.header.slots.push_back({2, 128, 2, 0, 1, "Obs"});
+         }},
         {"commands", [](ReplayDraft& d) { d.commands = Block(5, {}); }},
-        {"longer names section", [](ReplayDraft& d) {
+        {"longer names section",
+         [](ReplayDraft& d) {
              d.names = PlayerNames({{0, "Alpha the longest name of them all"}, {1, "Bravo"}});
          }},
     };
