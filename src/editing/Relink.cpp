@@ -33,7 +33,7 @@ std::vector<std::string> EntryPlayers(const TReplayEntry& entry) {
 
 struct NameSizeKey {
     std::string Name;  // folded
-    std::int64_t Size;
+    std::int64_t Size = 0;
     bool operator==(const NameSizeKey&) const = default;
 };
 
@@ -45,12 +45,25 @@ struct NameSizeHash {
 
 class Planner {
 public:
-    Planner(const std::vector<FoundFile>& files, const HeaderGameReader& readHeader)
+    // Only the names and sizes some missing entry has are indexed: the tree is far larger than
+    // the list of missing entries.
+    Planner(const Catalogue& catalogue, const std::vector<std::size_t>& rows,
+            const std::vector<FoundFile>& files, const HeaderGameReader& readHeader)
         : files_(files), readHeader_(readHeader) {
-        byName_.reserve(files.size());
+        for (std::size_t row : rows) {
+            const TReplayEntry& entry = catalogue.Entry(row);
+            byName_.try_emplace({FoldedAscii(FileNamePart(entry.FileName)), entry.FileSize});
+            bySize_.try_emplace(entry.FileSize);
+        }
+        NameSizeKey key;
         for (std::size_t i = 0; i < files.size(); ++i) {
-            byName_[{FoldedAscii(FileNamePart(files[i].Path)), files[i].Size}].push_back(i);
-            bySize_[files[i].Size].push_back(i);
+            const auto sized = bySize_.find(files[i].Size);
+            if (sized == bySize_.end()) continue;
+            sized->second.push_back(i);
+            key.Name = FoldedAscii(FileNamePart(files[i].Path));
+            key.Size = files[i].Size;
+            if (const auto named = byName_.find(key); named != byName_.end())
+                named->second.push_back(i);
         }
     }
 
@@ -58,15 +71,13 @@ public:
         const auto named =
             byName_.find({FoldedAscii(FileNamePart(entry.FileName)), entry.FileSize});
         std::vector<std::size_t> fits;
-        if (named != byName_.end()) {
+        if (!named->second.empty()) {
             if (named->second.size() == 1) return Relink(row, named->second.front(), plan);
             fits = Fitting(entry, named->second);
             if (fits.size() != 1) return Ambiguous(row, named->second, plan);
             return Relink(row, fits.front(), plan);
         }
-        const auto sized = bySize_.find(entry.FileSize);
-        if (sized != bySize_.end() && !EntryPlayers(entry).empty())
-            fits = Fitting(entry, sized->second);
+        if (!EntryPlayers(entry).empty()) fits = Fitting(entry, bySize_.at(entry.FileSize));
         if (fits.empty()) {
             plan.Missing.push_back(row);
         } else if (fits.size() == 1) {
@@ -145,7 +156,7 @@ bool SameGame(const TReplayEntry& entry, const HeaderGame& game) {
 RelinkPlan PlanRelink(const Catalogue& catalogue, const std::vector<std::size_t>& rows,
                       const std::vector<FoundFile>& files, const HeaderGameReader& readHeader) {
     RelinkPlan plan;
-    Planner planner(files, readHeader);
+    Planner planner(catalogue, rows, files, readHeader);
     for (std::size_t row : rows) planner.Plan(row, catalogue.Entry(row), plan);
     plan.UnreadableFiles = planner.Unreadable();
     return plan;
