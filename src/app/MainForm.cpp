@@ -120,6 +120,7 @@ void TMainForm::BuildToolBar() {
     DeleteFileBtn = AddButton(ImageList::kImgDeleteFile, "Delete File", &TMainForm::DeleteFileBtnClick);
     CleanDeadBtn = AddButton(ImageList::kImgClean, "Clean dead and duplicate files",
                              &TMainForm::CleanDeadBtnClick);
+    BuildGameButtons();
     ToolBar->addSeparator();
     FindBtn = AddButton(ImageList::kImgFind, "Find (Ctrl+F)", &TMainForm::FindBtnClick);
     FindNextBtn = AddButton(ImageList::kImgFindNext, "Find Next (F3)", &TMainForm::FindNextBtnClick);

@@ -90,6 +90,8 @@ public:
     QToolButton* DeleteBtn = nullptr;
     QToolButton* DeleteFileBtn = nullptr;
     QToolButton* CleanDeadBtn = nullptr;
+    QToolButton* RelinkBtn = nullptr;
+    QToolButton* DuplicateGamesBtn = nullptr;
     QToolButton* FindBtn = nullptr;
     QToolButton* FindNextBtn = nullptr;
     QToolButton* SettingsBtn = nullptr;
@@ -133,6 +135,9 @@ public:
     void DeleteBtnClick();
     void DeleteFileBtnClick();
     void CleanDeadBtnClick();
+    // Find moved replays and Select duplicate games (MainFormGames.cpp).
+    void RelinkBtnClick();
+    void DuplicateGamesBtnClick();
     void FindBtnClick();
     void FindNextBtnClick();
     void SettingsBtnClick();
@@ -172,6 +177,7 @@ private:
     void FormCreate();
     void BuildToolBar();
     void BuildList();
+    void BuildGameButtons();
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
     int SavedColumnWidth(int column) const;

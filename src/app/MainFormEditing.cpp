@@ -67,7 +67,7 @@ void TMainForm::DeleteFileBtnClick() {
 
 void TMainForm::CleanDeadBtnClick() {
     Run(*this, [this] {
-        if (const QString report = CleanDeadEntries(Editing(*this)); !report.isEmpty())
+        if (const QString report = CleanDeadEntries(Editing(*this), FDFolder); !report.isEmpty())
             ShowStatus(report);
     });
 }

@@ -1,6 +1,7 @@
 #include "editing/GameFactsReading.h"
 
 #include "catalogue/Text.h"
+#include "platform/EntryPaths.h"
 #include "replayfile/ReplayError.h"
 #include "replayfile/ReplayReader.h"
 
@@ -10,7 +11,7 @@ GameFactsReading ReadGameFacts(const std::string& path) {
     replay::ReadOptions options;
     options.EstimateWinner = true;
     try {
-        return {replay::MapToGameFacts(replay::ReadReplayFile(path, options)), {}};
+        return {replay::MapToGameFacts(replay::ReadReplayFile(platform::LocalEntryPath(path), options)), {}};
     } catch (const replay::ReplayError& error) {
         return {std::nullopt, error.what()};
     }

@@ -16,7 +16,8 @@ struct GameFactsReading {
     std::string Error;
 };
 
-// Reads the file with the winner estimate: the estimate is what fills the victorious team.
+// Reads the file with the winner estimate: the estimate is what fills the victorious team. A
+// Windows name is found through the Wine prefix.
 GameFactsReading ReadGameFacts(const std::string& path);
 
 // Writes the facts of the entry's file into it; the reason when the file cannot be read, and

@@ -8,6 +8,8 @@
 #include "editing/BulkAdd.h"
 #include "editing/CleanDead.h"
 #include "editing/FileNameRules.h"
+#include "editing/GameCommands.h"
+#include "platform/EntryPaths.h"
 #include "platform/FileInfo.h"
 #include "platform/FileManager.h"
 #include "platform/FileRemoval.h"
@@ -26,6 +28,7 @@ bool Confirmed(const EditingContext& context, const QString& question) {
 // Why Delete File must not delete what the entry names; nothing when it may. A missing file
 // may lose its row: there is nothing left to delete.
 std::optional<std::string> DeleteRefusal(const std::string& file) {
+    // `file` is the local file: a Windows name has been followed through the Wine prefix.
     if (!IsReplayFileName(file)) return "not a replay file: the name does not end in .rep";
     if (platform::PathExists(file) && !platform::IsExistingRegularFile(file))
         return "not a regular file";
@@ -90,9 +93,10 @@ void DeleteEntries(const EditingContext& context, const std::vector<std::size_t>
 void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size_t>& selected) {
     std::vector<std::size_t> deletable;
     std::vector<std::string> kept;
+    platform::EntryPathResolver resolver;
     for (std::size_t position : selected) {
         const std::string& file = context.catalogue.Entry(position).FileName;
-        if (const auto refusal = DeleteRefusal(file)) {
+        if (const auto refusal = DeleteRefusal(resolver.Local(file))) {
             kept.push_back(file + " (" + *refusal + ")");
         } else {
             deletable.push_back(position);
@@ -108,8 +112,9 @@ void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size
     std::vector<std::size_t> gone;
     for (std::size_t position : deletable) {
         const std::string& file = context.catalogue.Entry(position).FileName;
-        const std::error_code error = platform::DeleteFilePermanently(file);
-        if (!error || !platform::PathExists(file)) {
+        const std::string local = resolver.Local(file);
+        const std::error_code error = platform::DeleteFilePermanently(local);
+        if (!error || !platform::PathExists(local)) {
             gone.push_back(position);
         } else {
             kept.push_back(file + " (" + error.message() + ")");
@@ -123,9 +128,32 @@ void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size
         QMessageBox::Ok, QMessageBox::Ok);
 }
 
-QString CleanDeadEntries(const EditingContext& context) {
+QString CleanDeadEntries(const EditingContext& context, std::string& lastFolder) {
     Catalogue& catalogue = context.catalogue;
-    const CleanDeadRows rows = DeadAndDuplicateRows(catalogue, &platform::IsExistingRegularFile);
+    const auto findRows = [&catalogue] {
+        platform::EntryPathResolver resolver;
+        return DeadAndDuplicateRows(catalogue, [&resolver](const std::string& name) {
+            return platform::IsExistingRegularFile(resolver.Local(name));
+        });
+    };
+    CleanDeadRows rows = findRows();
+    if (!rows.Dead.empty()) {
+        // Moved replays keep their notes when they are found again; removed entries lose them.
+        const auto search = context.prompter.Message(
+            context.parent, Prompter::Icon::Question,
+            QStringLiteral("Clean dead and duplicate files"),
+            QStringLiteral("%1. Look for them in a folder first? Entries found there keep their "
+                           "notes.")
+                .arg(CountText(rows.Dead.size(), "entry's replay file is missing",
+                               "entries' replay files are missing")),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (search == QMessageBox::Cancel || search == QMessageBox::Escape) return {};
+        if (search == QMessageBox::Yes) {
+            const QString found = RelinkMissingEntries(context, lastFolder, rows.Dead);
+            rows = findRows();
+            if (rows.Empty()) return found;
+        }
+    }
     if (rows.Empty())
         return QStringLiteral("Nothing to remove: every entry names an existing file, none twice");
     const auto answer = context.prompter.DetailedMessage(
@@ -142,10 +170,12 @@ void ExploreEntry(FileManager& fileManager, const Catalogue& catalogue,
                   std::function<void(const QString&)> report) {
     if (selected.empty()) return;
     const std::string& path = catalogue.Entry(selected.front()).FileName;
-    fileManager.ShowFile(path, [report = std::move(report), shown = ToQString(path)](bool done) {
+    // A Windows name is shown where the Wine prefix keeps its file; the report keeps the name.
+    auto outcome = [report = std::move(report), shown = ToQString(path)](bool done) {
         report(done ? QStringLiteral("Showing %1 in the file manager").arg(shown)
                     : QStringLiteral("No file manager could be started to show %1").arg(shown));
-    });
+    };
+    fileManager.ShowFile(platform::LocalEntryPath(path), std::move(outcome));
 }
 
 }  // namespace tallowin

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editing/EntryCommands.h"
@@ -23,9 +24,10 @@ void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size
 
 // Clean dead and duplicate files: counts the rows whose file is gone and the later rows of a
 // file already listed, asks with both numbers (the names in the details) and removes them on a
-// Yes. Returns what it did, or that there was nothing to remove, for the status bar; empty when
-// the user said no.
-QString CleanDeadEntries(const EditingContext& context);
+// Yes. When files are missing it first offers to look for them (RelinkMissingEntries, starting
+// at `lastFolder`). Returns what it did, or that there was nothing to remove, for the status
+// bar; empty when the user said no.
+QString CleanDeadEntries(const EditingContext& context, std::string& lastFolder);
 
 // Explore: the file manager on the folder of the first selected row's file, that file selected.
 // `report` receives, once the file manager has answered, what happened.

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "catalogue/DateTime.h"
+#include "platform/EntryPaths.h"
 
 namespace tallowin::platform {
 namespace {
@@ -47,8 +48,16 @@ void ReadFileInfo(TReplayEntry& entry) {
     // The date and size come from one stat; whether the file can be opened for reading is asked
     // without opening it (an open costs more than the lookup, and most files are readable).
     struct stat info {};
-    if (::stat(entry.FileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) NoFile();
-    SetInfo(entry, info, ::access(entry.FileName.c_str(), R_OK) == 0);
+    if (::stat(entry.FileName.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) NoFile();
+        SetInfo(entry, info, ::access(entry.FileName.c_str(), R_OK) == 0);
+        return;
+    }
+    // A name written on Windows may still lead to its file through the Wine prefix.
+    const std::string local = LocalEntryPath(entry.FileName);
+    if (local == entry.FileName || ::stat(local.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        NoFile();
+    SetInfo(entry, info, ::access(local.c_str(), R_OK) == 0);
 }
 
 FolderFileInfoReader::~FolderFileInfoReader() { Close(); }

@@ -14,8 +14,9 @@ bool IsExistingRegularFile(const std::string& path);
 
 // Sets the entry's FileDate to its file's last-write time as a local date and time, at the
 // two-second resolution of a file-system date stamp, and FileSize to its size (-1 when the
-// file cannot be opened for reading). Throws std::runtime_error with kInvalidDateEncodeText,
-// changing nothing, when FileName is not an existing regular file.
+// file cannot be opened for reading). A Windows name is found through the Wine prefix
+// (LocalEntryPath) when it does not exist as written. Throws std::runtime_error with
+// kInvalidDateEncodeText, changing nothing, when FileName leads to no existing regular file.
 void ReadFileInfo(TReplayEntry& entry);
 
 // Reads the date and size of many files as ReadFileInfo does, keeping the folder of the last file

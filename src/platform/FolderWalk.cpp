@@ -35,7 +35,7 @@ std::string WithOneSeparator(std::string folder) {
     return folder + kSeparator;
 }
 
-enum class EntryKind { kFile, kFolder, kLinkedFolder, kOther };
+enum class EntryKind { kFile, kFolder, kLinkedFolder, kDanglingLink, kOther };
 
 // What a folder entry is, links followed; the folder's listing usually says so without a lookup.
 EntryKind KindOf(int folderFd, const dirent& entry) {
@@ -48,7 +48,8 @@ EntryKind KindOf(int folderFd, const dirent& entry) {
     struct stat info {};
     if (::fstatat(folderFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::kOther;
     const bool linked = S_ISLNK(info.st_mode);
-    if (linked && ::fstatat(folderFd, entry.d_name, &info, 0) != 0) return EntryKind::kOther;
+    if (linked && ::fstatat(folderFd, entry.d_name, &info, 0) != 0)
+        return EntryKind::kDanglingLink;
     if (S_ISREG(info.st_mode)) return EntryKind::kFile;
     if (S_ISDIR(info.st_mode)) return linked ? EntryKind::kLinkedFolder : EntryKind::kFolder;
     return EntryKind::kOther;
@@ -72,8 +73,8 @@ void ForEachFolderEntry(const std::string& folder, Visit&& visit) {
 class Walker final {
 public:
     Walker(std::string_view pattern, bool subfolders, const FolderVisitor& visit,
-           std::vector<std::string>& found)
-        : pattern_(pattern), subfolders_(subfolders), visit_(visit), found_(found) {}
+           FolderWalkResult& result)
+        : pattern_(pattern), subfolders_(subfolders), visit_(visit), result_(result) {}
 
     // False when the visitor ended the walk.
     bool Walk(const std::string& folder, const fs::path& real) {
@@ -81,14 +82,18 @@ public:
         std::vector<std::string> files;
         std::vector<SubfolderName> subs;
         Read(folder, files, subs);
-        for (const auto& name : files) found_.push_back(folder + name);
+        for (const auto& name : files) result_.Files.push_back(folder + name);
         if (!subfolders_) return true;
         chain_.push_back(real);
         for (const auto& sub : subs) {
             std::error_code ec;
             const fs::path subReal =
                 sub.Linked ? fs::canonical(folder + sub.Name, ec) : real / sub.Name;
-            if (ec || std::find(chain_.begin(), chain_.end(), subReal) != chain_.end()) continue;
+            if (ec) continue;
+            if (std::find(chain_.begin(), chain_.end(), subReal) != chain_.end()) {
+                ++result_.LinkLoops;
+                continue;
+            }
             if (!Walk(folder + sub.Name + kSeparator, subReal)) return false;
         }
         chain_.pop_back();
@@ -99,7 +104,9 @@ private:
     void Read(const std::string& folder, std::vector<std::string>& files,
               std::vector<SubfolderName>& subs) const {
         ForEachFolderEntry(folder, [&](const char* name, EntryKind kind) {
-            if (kind == EntryKind::kFolder || kind == EntryKind::kLinkedFolder) {
+            if (kind == EntryKind::kDanglingLink) {
+                if (MatchesWildcard(name, pattern_)) ++result_.DanglingLinks;
+            } else if (kind == EntryKind::kFolder || kind == EntryKind::kLinkedFolder) {
                 if (subfolders_) subs.push_back({name, kind == EntryKind::kLinkedFolder});
             } else if (kind == EntryKind::kFile && MatchesWildcard(name, pattern_)) {
                 files.emplace_back(name);
@@ -114,7 +121,7 @@ private:
     std::string_view pattern_;
     bool subfolders_;
     const FolderVisitor& visit_;
-    std::vector<std::string>& found_;
+    FolderWalkResult& result_;
     std::vector<fs::path> chain_;  // real paths of the folders being walked, for link loops
 };
 
@@ -159,7 +166,7 @@ FolderWalkResult CollectFiles(const std::string& folder, std::string_view mask, 
         const std::string_view pattern = mask.substr(from, to - from);
         from = to + 1;
         if (pattern.empty()) continue;
-        Walker walker(pattern, subfolders, beforeFolder, result.Files);
+        Walker walker(pattern, subfolders, beforeFolder, result);
         if (!walker.Walk(start, real)) {
             result.Cancelled = true;
             break;

@@ -14,6 +14,8 @@ using FolderVisitor = std::function<bool(const std::string& folder)>;
 struct FolderWalkResult {
     std::vector<std::string> Files;  // full paths, in the order found
     bool Cancelled = false;
+    std::size_t DanglingLinks = 0;  // links whose target is gone, passed over
+    std::size_t LinkLoops = 0;      // linked folders leading back into the walk, passed over
 };
 
 // Whether a file name matches one pattern: "*" any run of bytes, "?" one byte, letters a to z

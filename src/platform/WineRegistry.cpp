@@ -218,11 +218,11 @@ std::optional<std::string> ReadRegistryString(std::string_view regText, std::str
     return std::nullopt;
 }
 
-std::string WindowsPathToLocal(const std::string& prefix, std::string_view windowsPath) {
+std::string WindowsPathToLocalName(const std::string& prefix, std::string_view windowsPath,
+                                   const CaseLookup& lookup) {
     if (windowsPath.starts_with("\\\\?\\")) windowsPath.remove_prefix(4);
-    if (windowsPath.size() < 2 || windowsPath[1] != ':') return {};
+    if (!HasDriveLetter(windowsPath)) return {};
     const unsigned char letter = FoldAscii(static_cast<unsigned char>(windowsPath[0]));
-    if (letter < 'A' || letter > 'Z') return {};
     const fs::path root = DriveRoot(prefix, static_cast<char>(letter));
     if (root.empty()) return {};
 
@@ -244,13 +244,32 @@ std::string WindowsPathToLocal(const std::string& prefix, std::string_view windo
     for (const std::string_view part : parts) {
         std::string name(part);
         if (resolving) {
-            std::optional<std::string> found = FindWithoutCase(local, name);
+            std::optional<std::string> found =
+                lookup ? lookup(local, name) : FindWithoutCase(local, name);
             resolving = found.has_value();
             if (found) name = std::move(*found);
         }
         local /= name;
     }
-    return WithSlash(local.string());
+    return local.string();
+}
+
+std::string WindowsPathToLocal(const std::string& prefix, std::string_view windowsPath) {
+    const std::string local = WindowsPathToLocalName(prefix, windowsPath);
+    return local.empty() ? local : WithSlash(local);
+}
+
+bool HasDriveLetter(std::string_view path) {
+    if (path.size() < 2 || path[1] != ':') return false;
+    const unsigned char letter = FoldAscii(static_cast<unsigned char>(path[0]));
+    return letter >= 'A' && letter <= 'Z';
+}
+
+std::string WinePrefixFromEnvironment() {
+    if (const char* env = std::getenv("WINEPREFIX"); env != nullptr && *env != '\0') return env;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return std::string(home) + "/.wine";
+    return {};
 }
 
 WineInstallLocator::WineInstallLocator(std::string prefix) : prefix_(std::move(prefix)) {}
@@ -276,12 +295,7 @@ StarCraftInstall WineInstallLocator::Locate() {
 }
 
 std::unique_ptr<InstallLocator> InstallLocator::FromEnvironment() {
-    std::string prefix;
-    if (const char* env = std::getenv("WINEPREFIX"); env != nullptr && *env != '\0')
-        prefix = env;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        prefix = std::string(home) + "/.wine";
-    return std::make_unique<WineInstallLocator>(std::move(prefix));
+    return std::make_unique<WineInstallLocator>(WinePrefixFromEnvironment());
 }
 
 }  // namespace tallowin::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,5 +51,22 @@ std::optional<std::string> ReadRegistryString(std::string_view regText, std::str
 // resolved first and never climb above the drive. Ends in '/'. Empty when the drive has no
 // link or the path names no drive.
 std::string WindowsPathToLocal(const std::string& prefix, std::string_view windowsPath);
+
+// Finds the entry of `folder` named `name` without regard to a-z case, the exact spelling
+// preferred; none when there is no such entry.
+using CaseLookup =
+    std::function<std::optional<std::string>(const std::filesystem::path& folder,
+                                              const std::string& name)>;
+
+// As WindowsPathToLocal, for a file: no '/' is added. Each component is looked up by `lookup`
+// (a folder listing of its own when none is given).
+std::string WindowsPathToLocalName(const std::string& prefix, std::string_view windowsPath,
+                                   const CaseLookup& lookup = {});
+
+// Whether the path starts with a drive letter and a colon ("C:...").
+bool HasDriveLetter(std::string_view path);
+
+// The Wine prefix this user works in: $WINEPREFIX, else ~/.wine; empty when neither is known.
+std::string WinePrefixFromEnvironment();
 
 }  // namespace tallowin::platform

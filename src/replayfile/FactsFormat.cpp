@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "replayfile/EntryMapping.h"
+#include "replayfile/GameIdentity.h"
 #include "replayfile/TextDecoding.h"
 
 namespace tallowin::replay {
@@ -257,6 +258,7 @@ std::string FactsToJson(std::string_view fileName, const ReplayFacts& facts) {
         .Raw("winner", WinnerJson(facts));
     if (facts.CommandCount) json.Number("commands", *facts.CommandCount);
     json.Raw("tags", JsonArray(facts.Tags, JsonString)).Raw("entry", EntryJson(facts));
+    if (!facts.IdentityKey.empty()) json.String("identity", GameIdentityDigest(facts.IdentityKey));
     return json.Done();
 }
 

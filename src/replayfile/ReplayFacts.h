@@ -74,6 +74,9 @@ struct ReplayFacts {
     WinnerEstimate Winner;
     std::optional<std::size_t> CommandCount;  // commands walked, when the estimate ran
     std::vector<std::string> Tags;            // tagged sections of 1.21+ files, in file order
+    // The game's identity (GameIdentityKey), taken before the longer names of 1.18+ files
+    // replace the header's: a header read alone gives the same.
+    std::string IdentityKey;
 };
 
 }  // namespace tallowin::replay

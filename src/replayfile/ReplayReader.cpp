@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "replayfile/Container.h"
+#include "replayfile/GameIdentity.h"
 #include "replayfile/Header.h"
 #include "replayfile/ReplayError.h"
 #include "replayfile/Teams.h"
@@ -24,6 +25,7 @@ ReplayFacts ReadReplay(std::span<const std::uint8_t> file, const ReadOptions& op
     const TextOrigin origin =
         container.generation() == Generation::Legacy ? TextOrigin::CodePage : TextOrigin::Utf8;
     ParseHeader(header, origin, facts);
+    facts.IdentityKey = GameIdentityKey(facts);
 
     const std::uint32_t commandBytes = container.ReadSizeSection("the size of the commands");
     std::vector<std::uint8_t> commands;

@@ -10,6 +10,7 @@
 
 #include "catalogue/CatalogueFile.h"
 #include "platform/FileInfo.h"
+#include "platform/EntryPaths.h"
 #include "platform/FolderWalk.h"
 #include "starcraft/VersionSwitch.h"
 #include "view/QtText.h"
@@ -97,7 +98,10 @@ QString VersionNameOfItem(const QAction& item) {
     return parts.size() == 3 ? parts[2].toString() : QString();
 }
 
-SwitchOutcome SwitchVersion(const StarcraftContext& context, const VersionLocation& version) {
+SwitchOutcome SwitchVersion(const StarcraftContext& context, const VersionLocation& written) {
+    // Versions set up on Windows name "C:\..." folders; they are found through the Wine prefix.
+    const VersionLocation version{platform::LocalEntryPath(written.Folder),
+                                  platform::LocalEntryPath(written.RegistryFile)};
     const std::string folder = WithTrailingSeparator(version.Folder);
     const std::string& target = context.install.Path;
     if (const QString obstacle =

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "EditingWindow.h"
+#include "platform/ScopedEnv.h"
 
 namespace tallowin {
 namespace {
@@ -195,11 +196,17 @@ TEST(CleanDeadCommand, CountsFirstAsksWithTheNamesInTheDetailsAndReportsWhatItRe
         EditingWindow w;
         const CleanDeadRowsFixture rows(w);
         const std::vector<std::string> before = w.FileNames();
+        w.prompter.answers.push_back(QMessageBox::No);  // not looking for the missing files
         w.prompter.answers.push_back(c.answer);
         w.form->CleanDeadBtn->click();
 
-        ASSERT_EQ(w.prompter.messages.size(), 1u);
-        const auto& question = w.prompter.messages[0];
+        ASSERT_EQ(w.prompter.messages.size(), 2u);
+        const auto& offer = w.prompter.messages[0];
+        EXPECT_EQ(offer.text,
+                  "4 entries' replay files are missing. Look for them in a folder first? "
+                  "Entries found there keep their notes.");
+        EXPECT_EQ(offer.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const auto& question = w.prompter.messages[1];
         EXPECT_EQ(question.icon, Prompter::Icon::Question);
         EXPECT_EQ(question.title, "Clean dead and duplicate files");
         EXPECT_EQ(question.text,
@@ -221,10 +228,10 @@ TEST(CleanDeadCommand, ACatalogueFromAnotherMachineIsNotEmptiedWithoutAQuestion)
     EditingWindow w;
     for (const char* f : {R"(C:\Replays\a.rep)", R"(C:\Replays\b.rep)", R"(C:\Replays\b.rep)"})
         w.AddRow(f);
-    w.form->CleanDeadBtnClick();  // the question is answered No
+    w.form->CleanDeadBtnClick();  // the offer to look for them and the question answered No
     EXPECT_EQ(w.catalogue().size(), 3u);
-    ASSERT_EQ(w.prompter.messages.size(), 1u);
-    EXPECT_EQ(w.prompter.messages[0].text,
+    ASSERT_EQ(w.prompter.messages.size(), 2u);
+    EXPECT_EQ(w.prompter.messages[1].text,
               "Remove 3 entries whose replay files are missing from the list?\n"
               "No file on the disk is touched.");
 }
@@ -235,17 +242,18 @@ TEST(CleanDeadCommand, NamesDifferingInCaseAreTwoFilesHereAndNothingToRemoveIsSa
     w.AddRow(w.File("R/case.rep"));
     w.AddRow(w.Path("R/gone.rep"));
     w.AddRow(w.Path("R/Case.rep"));
+    w.prompter.answers.push_back(QMessageBox::No);
     w.prompter.answers.push_back(QMessageBox::Yes);
     w.form->CleanDeadBtnClick();
     EXPECT_EQ(w.FileNames(),
               (std::vector<std::string>{w.Path("R/Case.rep"), w.Path("R/case.rep")}));
-    EXPECT_EQ(w.prompter.messages.at(0).text,
+    EXPECT_EQ(w.prompter.messages.at(1).text,
               "Remove 1 entry whose replay file is missing and 1 duplicate entry from the list?\n"
               "No file on the disk is touched.");
     EXPECT_EQ(w.Status(), "Removed 1 dead entry and 1 duplicate");
 
     w.form->CleanDeadBtnClick();
-    EXPECT_EQ(w.prompter.messages.size(), 1u);  // no second question
+    EXPECT_EQ(w.prompter.messages.size(), 2u);  // no further question
     EXPECT_EQ(w.catalogue().size(), 2u);
     EXPECT_EQ(w.Status(), "Nothing to remove: every entry names an existing file, none twice");
 }
@@ -307,6 +315,47 @@ TEST(FileManager, TheShowItemsCallCarriesThePathIntactAsOneUri) {
 
 TEST(FileManager, AFileUriKeepsBytesThatAreNotUtf8) {
     EXPECT_EQ(FileUri("/r/caf\xE9 1.rep"), "file:///r/caf%E9%201.rep");
+}
+
+}  // namespace
+}  // namespace tallowin
+
+namespace tallowin {
+namespace {
+
+// A catalogue brought from Windows: its "C:\" names lead to their files through a Wine prefix
+// below the test folder, whatever the case of their letters.
+TEST(WindowsNames, CleanDeadExploreAndDeleteFileFindTheFilesThroughTheWinePrefix) {
+    EditingWindow w;
+    const std::string kept = w.File("prefix/drive_c/Replays/Kept.rep");
+    const std::string doomed = w.File("prefix/drive_c/Replays/Doomed.rep");
+    fs::create_directories(w.Path("prefix/dosdevices"));
+    fs::create_directory_symlink("../drive_c", w.Path("prefix/dosdevices/c:"));
+    platform::ScopedEnv wine("WINEPREFIX", w.Path("prefix").c_str());
+    const std::string keptName = R"(C:\REPLAYS\kept.rep)";
+    const std::string doomedName = R"(c:\replays\DOOMED.REP)";
+    for (const std::string& name : {keptName, std::string(R"(C:\Replays\gone.rep)"), doomedName})
+        w.AddRow(name);
+
+    w.prompter.answers.push_back(QMessageBox::No);
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    w.form->CleanDeadBtnClick();
+    EXPECT_EQ(w.prompter.messages.at(1).text,
+              "Remove 1 entry whose replay file is missing from the list?\n"
+              "No file on the disk is touched.");
+    EXPECT_EQ(w.FileNames(), (std::vector<std::string>{keptName, doomedName}));
+
+    w.Select({0});
+    w.form->ExploreBtnClick();
+    const fs::path local = fs::canonical(w.Path("prefix/drive_c")) / "Replays/Kept.rep";
+    EXPECT_EQ(w.fileManager.shown, std::vector<std::string>{local.string()});
+
+    w.Select({1});
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    w.form->DeleteFileBtnClick();
+    EXPECT_FALSE(fs::exists(doomed));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(w.FileNames(), std::vector<std::string>{keptName});
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ std::string Entries(int count) {
     return text;
 }
 
-TEST(MainForm, ToolbarHoldsTheSixteenButtonsInOrderWithTheirHints) {
+TEST(MainForm, ToolbarHoldsItsButtonsInOrderWithTheirHints) {
     Window w;
     QStringList hints;
     for (QAction* action : w.form->ToolBar->actions()) {
@@ -82,7 +82,8 @@ TEST(MainForm, ToolbarHoldsTheSixteenButtonsInOrderWithTheirHints) {
               "Add (Ctrl+N), Add whole directory of replays, Properties (Enter) (off), "
               "Explore folder with this replay (Ctrl+E) (off), |, Import entries, "
               "Export entries (off), |, Delete (Del) (off), Delete File (off), "
-              "Clean dead and duplicate files, |, Find (Ctrl+F), Find Next (F3), |, Settings, "
+              "Clean dead and duplicate files, Find moved replays, Select duplicate games, |, "
+              "Find (Ctrl+F), Find Next (F3), |, Settings, "
               "Run Starcraft, About this software... (F1), Close");
     EXPECT_EQ(w.form->windowTitle(), "Tallowin Starcraft Replay Manager");
     EXPECT_EQ(w.form->SCBtn->popupMode(), QToolButton::MenuButtonPopup);

@@ -1,0 +1,68 @@
+#include <QIcon>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QToolBar>
+#include <QToolButton>
+#include <exception>
+
+#include "app/MainForm.h"
+#include "editing/GameCommands.h"
+#include "view/ImageList.h"
+#include "view/ReplayListView.h"
+
+namespace tallowin {
+
+// Commands that follow a game rather than a file name: finding moved replays and selecting the
+// entries that hold one game twice.
+
+void TMainForm::BuildGameButtons() {
+    const auto add = [this](const char* icon, const QString& hint, void (TMainForm::*handler)()) {
+        auto* button = new QToolButton(ToolBar);
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->setIconSize(QSize(ImageList::kSize, ImageList::kSize));
+        button->setFixedSize(CleanDeadBtn->size());
+        button->setAutoRaise(true);
+        button->setToolTip(hint);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, handler);
+        ToolBar->addWidget(button);
+        return button;
+    };
+    RelinkBtn =
+        add(":/icons/relink.svg", QStringLiteral("Find moved replays"), &TMainForm::RelinkBtnClick);
+    DuplicateGamesBtn = add(":/icons/duplicate-games.svg", QStringLiteral("Select duplicate games"),
+                            &TMainForm::DuplicateGamesBtnClick);
+}
+
+void TMainForm::RelinkBtnClick() {
+    try {
+        EditingContext context{this, prompter(), catalogue(), SCPath, Settings.ReadReplayFacts};
+        if (const QString report = RelinkMissingEntries(context, FDFolder); !report.isEmpty())
+            ShowStatus(report);
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+}
+
+void TMainForm::DuplicateGamesBtnClick() {
+    try {
+        const DuplicateGameRows found = FindDuplicateGameRows(catalogue());
+        QItemSelection selection;
+        for (std::size_t row : found.Rows) {
+            const QModelIndex index = ReplayList->model()->index(static_cast<int>(row), 0);
+            selection.select(index, index);
+        }
+        auto* model = ReplayList->selectionModel();
+        model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (!found.Rows.empty())
+            model->setCurrentIndex(
+                ReplayList->model()->index(static_cast<int>(found.Rows.front()), 0),
+                QItemSelectionModel::NoUpdate);
+        ReplayList->viewport()->update();
+        ShowStatus(found.Status);
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+}
+
+}  // namespace tallowin

@@ -1,0 +1,91 @@
+#include "replayfile/GameIdentity.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "replayfile/Container.h"
+#include "replayfile/Header.h"
+#include "replayfile/ReplayError.h"
+
+namespace tallowin::replay {
+namespace {
+
+// The id section (16 bytes), the 1.21 offset (4) and the header section: its checksum, count
+// and chunk length (12) and at most its 633 bytes, as a chunk is never longer than its data.
+constexpr std::size_t kHeaderReadBytes = 1024;
+
+void PutU32(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void PutText(std::string& out, std::string_view text) {
+    PutU32(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string GameIdentityKey(const ReplayFacts& facts) {
+    std::string key;
+    key.reserve(64 + facts.MapName.size() + facts.Players.size() * 32);
+    PutU32(key, facts.StartTime);
+    PutU32(key, facts.Frames);
+    PutText(key, facts.MapName);
+    PutU32(key, static_cast<std::uint32_t>(facts.Players.size()));
+    for (const ReplayPlayer& player : facts.Players) {
+        key += static_cast<char>(player.Slot);
+        key += static_cast<char>(player.Race);
+        PutText(key, player.Name);
+    }
+    return key;
+}
+
+std::string GameIdentityDigest(std::string_view key) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string digest(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) digest[static_cast<std::size_t>(i)] = kHex[hash & 15];
+    return digest;
+}
+
+ReplayFacts ReadReplayHeader(std::span<const std::uint8_t> file) {
+    Container container(file);
+    std::array<std::uint8_t, kHeaderBytes> header{};
+    container.ReadSection(header, "the header");
+    const TextOrigin origin =
+        container.generation() == Generation::Legacy ? TextOrigin::CodePage : TextOrigin::Utf8;
+    ReplayFacts facts;
+    ParseHeader(header, origin, facts);
+    facts.Format = container.generation();
+    facts.IdentityKey = GameIdentityKey(facts);
+    return facts;
+}
+
+ReplayFacts ReadReplayHeaderFile(const std::filesystem::path& path) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        throw ReplayError(ReplayError::Kind::CannotOpen,
+                          std::string("the file cannot be read: ") + std::strerror(errno));
+    }
+    std::array<std::uint8_t, kHeaderReadBytes> bytes{};
+    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    if (read < bytes.size() && std::ferror(file.get())) {
+        throw ReplayError(ReplayError::Kind::CannotOpen,
+                          std::string("the file cannot be read: ") + std::strerror(errno));
+    }
+    return ReadReplayHeader(std::span<const std::uint8_t>(bytes.data(), read));
+}
+
+}  // namespace tallowin::replay
