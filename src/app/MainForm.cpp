@@ -84,8 +84,13 @@ TMainForm::~TMainForm() {
 }
 
 QToolButton* TMainForm::AddButton(int image, const QString& hint, void (TMainForm::*handler)()) {
+    return AddButton(IL().ThemedIcon(image), hint, handler);
+}
+
+QToolButton* TMainForm::AddButton(const QIcon& icon, const QString& hint,
+                                  void (TMainForm::*handler)()) {
     auto* button = new QToolButton(ToolBar);
-    button->setIcon(IL().ThemedIcon(image));
+    button->setIcon(icon);
     button->setIconSize(QSize(ImageList::kSize, ImageList::kSize));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setAutoRaise(true);
@@ -190,7 +195,7 @@ void TMainForm::FormCreate() {
         BuildSCMenu();
         SetSearchDefaults(SearchRec);
         FDFolder = SCPath;
-        ApplyWatchSettings();
+        ApplyWatchSettings(WatchStart::AfterLoad);
     } catch (const std::exception& error) {
         // The window still appears, with the steps before the error done.
         if (unreadCatalogue_.empty())

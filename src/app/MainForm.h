@@ -21,6 +21,8 @@ class QToolButton;
 class QSessionManager;
 class QSettings;
 
+class QIcon;
+
 namespace tallowin {
 namespace platform {
 class GameLauncher;
@@ -159,7 +161,10 @@ public:
 
     // Watching replay folders (MainFormWatch.cpp): starts, restarts or stops it as
     // Settings.Watch says. The session exists only while watching is on.
-    void ApplyWatchSettings();
+    // At start the folders' older files are left out: they were there at the last save, so
+    // the user has either catalogued them or removed them from the list.
+    enum class WatchStart { Now, AfterLoad };
+    void ApplyWatchSettings(WatchStart start = WatchStart::Now);
     void StopWatching();
     WatchSession* Watching() const { return watch_; }
     // The folders the settings dialog offers to watch: the replay folders that exist.
@@ -179,6 +184,7 @@ private:
     void BuildList();
     void BuildGameButtons();
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
+    QToolButton* AddButton(const QIcon& icon, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
     int SavedColumnWidth(int column) const;
     void ShowLoadFailure(const std::exception& error);

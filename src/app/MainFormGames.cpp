@@ -17,16 +17,7 @@ namespace tallowin {
 
 void TMainForm::BuildGameButtons() {
     const auto add = [this](const char* icon, const QString& hint, void (TMainForm::*handler)()) {
-        auto* button = new QToolButton(ToolBar);
-        button->setIcon(QIcon(QString::fromLatin1(icon)));
-        button->setIconSize(QSize(ImageList::kSize, ImageList::kSize));
-        button->setFixedSize(CleanDeadBtn->size());
-        button->setAutoRaise(true);
-        button->setToolTip(hint);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, handler);
-        ToolBar->addWidget(button);
-        return button;
+        return AddButton(QIcon(QString::fromLatin1(icon)), hint, handler);
     };
     RelinkBtn =
         add(":/icons/relink.svg", QStringLiteral("Find moved replays"), &TMainForm::RelinkBtnClick);

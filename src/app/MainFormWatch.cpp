@@ -1,4 +1,6 @@
 #include <QTimer>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/MainForm.h"
@@ -9,7 +11,7 @@ namespace tallowin {
 
 // Watching replay folders: new replays join the catalogue as they are written.
 
-void TMainForm::ApplyWatchSettings() {
+void TMainForm::ApplyWatchSettings(WatchStart start) {
     StopWatching();
     const WatchSettings& settings = Settings.Watch;
     if (!settings.Watch || settings.Folders.empty()) return;
@@ -18,6 +20,11 @@ void TMainForm::ApplyWatchSettings() {
                                   [this](const QString& text) { ShowStatus(text); },
                                   fileWriter(),
                                   services_.watchLimit};
+    if (start == WatchStart::AfterLoad) {
+        std::error_code error;
+        const auto saved = std::filesystem::last_write_time(CatalogueFilePath(), error);
+        if (!error) context.startAfter = saved;
+    }
     watch_ = new WatchSession(settings, std::move(context), this);
     // After the window is up: the folders may hold many files.
     QTimer::singleShot(0, watch_, &WatchSession::Start);

@@ -26,7 +26,10 @@ std::optional<replay::ReplayFacts> ReadFacts(const std::string& path) {
 
 GameKey KeyOf(std::int64_t size, const std::optional<replay::ReplayFacts>& facts) {
     GameKey key{size, std::nullopt};
-    if (facts) key.StartTime = facts->StartTime;
+    if (facts) {
+        key.StartTime = facts->StartTime;
+        key.Identity = facts->IdentityKey;
+    }
     return key;
 }
 

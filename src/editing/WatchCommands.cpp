@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "editing/GameCopies.h"
@@ -26,7 +27,16 @@ WatchSession::WatchSession(const WatchSettings& settings, Context context, QObje
     options.QuietMs = context_.quietMs;
     options.MaxWatches = context_.maxWatches;
     ReplayFolderWatcher::Handlers handlers;
-    handlers.FilesReady = [this](std::vector<std::string> files) { Enqueue(std::move(files)); };
+    handlers.FilesReady = [this](std::vector<std::string> files) {
+        if (starting_ && context_.startAfter) {
+            std::erase_if(files, [after = *context_.startAfter](const std::string& file) {
+                std::error_code error;
+                const auto written = std::filesystem::last_write_time(file, error);
+                return !error && written <= after;
+            });
+        }
+        Enqueue(std::move(files));
+    };
     handlers.LastReplayReady = [this](const std::string& path) { KeepLastReplay(path); };
     handlers.Report = [this](const std::string& text) { context_.status(ToQString(text)); };
     watcher_ = new ReplayFolderWatcher(std::move(options), std::move(handlers), this);
@@ -35,7 +45,11 @@ WatchSession::WatchSession(const WatchSettings& settings, Context context, QObje
     connect(&slice_, &QTimer::timeout, this, &WatchSession::AddSome);
 }
 
-void WatchSession::Start() { watcher_->Start(); }
+void WatchSession::Start() {
+    starting_ = true;
+    watcher_->Start();
+    starting_ = false;
+}
 
 void WatchSession::Enqueue(std::vector<std::string> files) {
     if (queue_.empty() && !slice_.isActive()) {

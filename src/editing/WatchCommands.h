@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -32,6 +34,8 @@ public:
         // Most folders watched (0: as many as the system allows); how long a file must rest.
         std::size_t maxWatches = 0;
         int quietMs = 250;
+        // When set, the first walk adds only files written after this time.
+        std::optional<std::filesystem::file_time_type> startAfter{};
     };
 
     WatchSession(const WatchSettings& settings, Context context, QObject* parent = nullptr);
@@ -55,6 +59,7 @@ private:
     std::unordered_set<std::string> catalogued_;
     std::vector<std::string> added_;
     std::size_t withoutFacts_ = 0;
+    bool starting_ = false;
     QTimer slice_;
 };
 

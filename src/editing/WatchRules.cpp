@@ -71,6 +71,8 @@ Readiness JudgeFile(const std::optional<FileState>& before, const FileState& now
 }
 
 SameGameAnswer SameGame(const GameKey& a, const GameKey& b) {
+    if (!a.Identity.empty() && !b.Identity.empty())
+        return a.Identity == b.Identity ? SameGameAnswer::Yes : SameGameAnswer::No;
     if (a.Size != b.Size) return SameGameAnswer::No;
     if (a.StartTime && b.StartTime)
         return *a.StartTime == *b.StartTime ? SameGameAnswer::Yes : SameGameAnswer::No;

@@ -49,10 +49,12 @@ Readiness JudgeFile(const std::optional<FileState>& before, const FileState& now
 
 // --- Keeping every game -------------------------------------------------------------------------
 
-// What tells two recordings of a game apart. Today: the file's size and the game's start time.
+// What tells two recordings of a game apart: the game's identity when both replays give one,
+// otherwise the file's size and the game's start time.
 struct GameKey {
     std::int64_t Size = 0;
     std::optional<std::uint32_t> StartTime;  // none when the replay cannot be read
+    std::string Identity = {};               // GameIdentityKey; empty when not known
 };
 // The one place that decides whether two files hold the same game; a file without a start time
 // is the same game only as the same bytes, which the caller checks when this says "maybe".

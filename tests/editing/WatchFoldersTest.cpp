@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ctime>
@@ -84,6 +85,9 @@ struct WatchWindow {
         for (std::size_t i = 0; i < entries.size(); ++i)
             text += "[" + std::to_string(i) + "]\r\nFileName=" + entries[i] + "\r\n";
         WriteFile(CatalogueFile(), text);
+        // Saved an hour ago: what the test writes now came while the program was closed.
+        fs::last_write_time(CatalogueFile(),
+                            fs::last_write_time(CatalogueFile()) - std::chrono::hours(1));
         OpenAsIs(watchLimit);
     }
     void OpenAsIs(std::size_t watchLimit = 0) {
@@ -193,6 +197,9 @@ TEST(WatchFolders, FilesWrittenWhileClosedAreAddedAtStartInBulkAddOrder) {
     const fs::path r = w.Replays();
     for (const char* name : {"b.rep", "A.REP", "Sub/s.rep", "known.rep", "a/z.rep", "notes.txt"})
         WriteFile(r / name, "not a replay");
+    // Older than the catalogue's last save: the user took it out of the list, and it stays out.
+    WriteFile(r / "removed.rep", "not a replay");
+    fs::last_write_time(r / "removed.rep", fs::file_time_type::clock::now() - std::chrono::hours(2));
     w.Open("ReadReplayFacts=1\r\n" + WatchWindow::WatchLines(r), {(r / "known.rep").string()});
     ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 5; }));
     EXPECT_EQ(w.FileNames(),

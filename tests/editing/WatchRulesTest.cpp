@@ -100,7 +100,10 @@ TEST(GameCopies, ATakenNameGetsTheNextFreeNumber) {
     EXPECT_EQ(FreeName("g.rep", isTaken), "g (3).rep");
 }
 
-TEST(GameCopies, TheSameGameIsTheSameSizeAndStart) {
+TEST(GameCopies, TheSameGameHasTheSameIdentityOrElseTheSameSizeAndStart) {
+    EXPECT_EQ(SameGame({100, 5u, "game"}, {101, 6u, "game"}), SameGameAnswer::Yes);
+    EXPECT_EQ(SameGame({100, 5u, "game"}, {100, 5u, "other"}), SameGameAnswer::No);
+    EXPECT_EQ(SameGame({100, 5u, "game"}, {100, 5u}), SameGameAnswer::Yes);
     EXPECT_EQ(SameGame({100, 5u}, {100, 5u}), SameGameAnswer::Yes);
     EXPECT_EQ(SameGame({100, 5u}, {100, 6u}), SameGameAnswer::No);
     EXPECT_EQ(SameGame({100, 5u}, {101, 5u}), SameGameAnswer::No);
