@@ -367,7 +367,11 @@ TEST_F(CatalogueFile, AFailedSaveRaisesTheErrorAndLeavesTheFile) {
 }
 
 TEST_F(CatalogueFile, AFailedSaveInAReadOnlyFolderLeavesTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows ignores the permission bits of folders";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+#endif
     namespace fs = std::filesystem;
     const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
     WriteBytes(path, old);

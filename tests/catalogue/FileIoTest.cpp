@@ -1,7 +1,9 @@
 #include "catalogue/FileIo.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <csignal>
@@ -78,6 +80,7 @@ TEST(LineReader, SkipsToLinesThatStartWithAByte) {
     EXPECT_EQ(mixed.RawLine(), "k=[v]\n");
 }
 
+#ifndef _WIN32  // Windows renames no file over an open one
 TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
     TempDir dir;
     const std::string path = dir.File("f");
@@ -93,6 +96,7 @@ TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
     ASSERT_TRUE(reader.Next(line));
     EXPECT_EQ(line, "one");
 }
+#endif
 
 TEST(ReadWholeFile, MissingIsNothingButUnreadableIsAnError) {
     TempDir dir;
@@ -108,7 +112,7 @@ TEST(ReadWholeFile, MissingIsNothingButUnreadableIsAnError) {
 class AtomicWriter : public ::testing::Test {
 protected:
     TempDir dir;
-    platform::PosixAtomicFileWriter writer;
+    AtomicFileWriter& writer = platform::SystemFileWriter();
 };
 
 TEST_F(AtomicWriter, CreatesAndReplacesLeavingNothingElseBehind) {
@@ -119,6 +123,7 @@ TEST_F(AtomicWriter, CreatesAndReplacesLeavingNothingElseBehind) {
     EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
 }
 
+#ifndef _WIN32  // POSIX permissions and links
 TEST_F(AtomicWriter, KeepsPermissionsAndFollowsSymbolicLinks) {
     namespace fs = std::filesystem;
     const std::string real = dir.File("real.dat");
@@ -132,6 +137,7 @@ TEST_F(AtomicWriter, KeepsPermissionsAndFollowsSymbolicLinks) {
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 // Each way to fail must name the full path and leave the old file (or its absence) as it was.
 TEST_F(AtomicWriter, FailuresReportTheFullPathAndChangeNothing) {
@@ -174,7 +180,11 @@ TEST_F(AtomicWriter, APieceThatFailsHalfwayLeavesTheOldFile) {
 }
 
 TEST_F(AtomicWriter, ReadOnlyFolderFailsForAnOrdinaryUser) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows ignores the permission bits of folders";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores permission bits";
+#endif
     namespace fs = std::filesystem;
     const std::string path = dir.File("Replays.dat");
     WriteBytes(path, "old");
@@ -187,6 +197,7 @@ TEST_F(AtomicWriter, ReadOnlyFolderFailsForAnOrdinaryUser) {
 
 // A disk that fills up halfway through the new file: the file size limit makes write() fail
 // for any user, root included.
+#ifndef _WIN32  // Windows has no file size limit to fill the disk with
 TEST_F(AtomicWriter, AFullDiskMidWriteLeavesTheOldFile) {
     const std::string path = dir.File("Replays.dat");
     WriteBytes(path, "old content");
@@ -208,6 +219,7 @@ TEST_F(AtomicWriter, AFullDiskMidWriteLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(path), "old content");
     EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
 }
+#endif
 
 }  // namespace
 }  // namespace tallowin

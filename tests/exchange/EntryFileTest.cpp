@@ -30,7 +30,7 @@ const FormatSettings kFormats{};
 
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) names.insert(item.path());
+    for (const auto& item : fs::recursive_directory_iterator(folder)) names.insert(item.path().string());
     return names;
 }
 
@@ -271,6 +271,7 @@ TEST(ImportEntries, BrokenTextReadsAsFarAsItCan) {
     }
 }
 
+#ifndef _WIN32  // POSIX paths
 TEST(ImportEntries, OnlyReadsTheChosenFile) {
     test::TempFolder folder;
     const fs::path path = folder.path() / "in" / "list.rif";
@@ -283,6 +284,7 @@ TEST(ImportEntries, OnlyReadsTheChosenFile) {
     EXPECT_EQ(c.Entry(1).FileName, (path.parent_path() / "new" / "y.rep").string());
     EXPECT_EQ(Listing(folder.path()), before);
 }
+#endif
 
 TEST(ImportEntries, MissingFileAddsNothingAndUnreadableOneIsAReadError) {
     test::TempFolder folder;
