@@ -44,17 +44,17 @@ bool IsExistingRegularFile(const std::string& path) {
 void ReadFileInfo(TReplayEntry& entry) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!ReadAttributes(entry.FileName, data)) NoFile();
-    const std::int64_t ticks =
-        static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
-        data.ftLastWriteTime.dwLowDateTime;
+    const std::int64_t ticks = static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime)
+                                   << 32 |
+                               data.ftLastWriteTime.dwLowDateTime;
     // File-system date stamps count in even seconds, as on the POSIX side.
     std::time_t seconds = static_cast<std::time_t>((ticks - kUnixEpochTicks) / kTicksPerSecond);
     seconds -= ((seconds % 2) + 2) % 2;
     std::tm local{};
     entry.FileDate = localtime_s(&local, &seconds) == 0 ? CalendarToDateTime(local) : 0;
     // The catalogue keeps 32 bits; a larger file reads as the largest size rather than wrapping.
-    const std::uint64_t size = static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 |
-                               data.nFileSizeLow;
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
     entry.FileSize =
         Readable(entry.FileName)
             ? static_cast<std::int32_t>(std::min<std::uint64_t>(

@@ -68,7 +68,8 @@ private:
               std::vector<SubfolderName>& subs) const {
         ForEachFolderEntry(folder, [&](std::string_view name, EntryKind kind) {
             if (kind == EntryKind::kFolder || kind == EntryKind::kLinkedFolder) {
-                if (subfolders_) subs.push_back({std::string(name), kind == EntryKind::kLinkedFolder});
+                if (subfolders_)
+                    subs.push_back({std::string(name), kind == EntryKind::kLinkedFolder});
             } else if (kind == EntryKind::kFile && MatchesWildcard(name, pattern_)) {
                 files.emplace_back(name);
             }

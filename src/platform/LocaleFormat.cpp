@@ -172,15 +172,24 @@ namespace {
 // look at (days of the week, eras) stay text.
 std::string Conversion(char letter, std::size_t count) {
     switch (letter) {
-        case 'd': return count == 1 ? "%-d" : count == 2 ? "%d" : count == 3 ? "%a" : "%A";
-        case 'M': return count == 1 ? "%-m" : count == 2 ? "%m" : count == 3 ? "%b" : "%B";
-        case 'y': return count <= 2 ? "%y" : "%Y";
-        case 'H': return count == 1 ? "%-H" : "%H";
-        case 'h': return count == 1 ? "%-I" : "%I";
-        case 'm': return count == 1 ? "%-M" : "%M";
-        case 's': return count == 1 ? "%-S" : "%S";
-        case 't': return "%p";
-        default: return {};
+        case 'd':
+            return count == 1 ? "%-d" : count == 2 ? "%d" : count == 3 ? "%a" : "%A";
+        case 'M':
+            return count == 1 ? "%-m" : count == 2 ? "%m" : count == 3 ? "%b" : "%B";
+        case 'y':
+            return count <= 2 ? "%y" : "%Y";
+        case 'H':
+            return count == 1 ? "%-H" : "%H";
+        case 'h':
+            return count == 1 ? "%-I" : "%I";
+        case 'm':
+            return count == 1 ? "%-M" : "%M";
+        case 's':
+            return count == 1 ? "%-S" : "%S";
+        case 't':
+            return "%p";
+        default:
+            return {};
     }
 }
 
@@ -209,7 +218,8 @@ std::string StrftimeForm(std::string_view picture) {
         if (!conversion.empty())
             form += conversion;
         else
-            for (std::size_t k = 0; k < run; ++k) form += c == '%' ? std::string("%%") : std::string(1, c);
+            for (std::size_t k = 0; k < run; ++k)
+                form += c == '%' ? std::string("%%") : std::string(1, c);
         i += run;
     }
     return form;

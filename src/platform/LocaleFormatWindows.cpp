@@ -18,9 +18,9 @@ std::string UserLocaleItem(LCTYPE item) {
 }  // namespace
 
 FormatSettings LocaleFormatSettings() {
-    return TranslateLocaleFormats(
-        WindowsLocaleTimeItems(UserLocaleItem(LOCALE_SSHORTDATE), UserLocaleItem(LOCALE_STIMEFORMAT),
-                               UserLocaleItem(LOCALE_S1159), UserLocaleItem(LOCALE_S2359)));
+    return TranslateLocaleFormats(WindowsLocaleTimeItems(
+        UserLocaleItem(LOCALE_SSHORTDATE), UserLocaleItem(LOCALE_STIMEFORMAT),
+        UserLocaleItem(LOCALE_S1159), UserLocaleItem(LOCALE_S2359)));
 }
 
 }  // namespace tallowin::platform

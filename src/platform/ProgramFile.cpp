@@ -14,10 +14,9 @@ bool IsWindowsProgram(const std::string& path) {
     if (!file.read(reinterpret_cast<char*>(dos.data()), dos.size())) return false;
     if (dos[0] != 'M' || dos[1] != 'Z') return false;
     // e_lfanew, the offset of the PE header, little-endian at 0x3C.
-    const std::uint32_t peAt = static_cast<std::uint32_t>(dos[0x3C]) |
-                               static_cast<std::uint32_t>(dos[0x3D]) << 8 |
-                               static_cast<std::uint32_t>(dos[0x3E]) << 16 |
-                               static_cast<std::uint32_t>(dos[0x3F]) << 24;
+    const std::uint32_t peAt =
+        static_cast<std::uint32_t>(dos[0x3C]) | static_cast<std::uint32_t>(dos[0x3D]) << 8 |
+        static_cast<std::uint32_t>(dos[0x3E]) << 16 | static_cast<std::uint32_t>(dos[0x3F]) << 24;
     std::array<char, 4> signature{};
     return file.seekg(peAt) && file.read(signature.data(), signature.size()) &&
            signature == std::array<char, 4>{'P', 'E', '\0', '\0'};

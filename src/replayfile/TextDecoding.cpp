@@ -65,8 +65,8 @@ std::string DecodeWestern(std::string_view bytes) {
     std::string out;
     std::size_t from = 0;
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && std::string_view("\x81\x8D\x8F\x90\x9D").find(bytes[i]) ==
-                                    std::string_view::npos)
+        if (i < bytes.size() &&
+            std::string_view("\x81\x8D\x8F\x90\x9D").find(bytes[i]) == std::string_view::npos)
             continue;
         Converter(kWesternCodePage).DecodeAppend(bytes.substr(from, i - from), out);
         if (i < bytes.size()) out.append(kReplacement);

@@ -33,8 +33,7 @@ using FileCopier = std::function<std::error_code(const std::string& from, const 
 // that fails is passed over so that the others are still made; the failures are returned.
 // A folder that is empty text or no existing folder copies nothing.
 std::vector<CopyFailure> CopyVersionFiles(const std::string& folder,
-                                          const std::string& installFolder,
-                                          const FileCopier& copy);
+                                          const std::string& installFolder, const FileCopier& copy);
 
 // The message that lists the files a switch could not copy.
 std::string CopyFailureText(const std::vector<CopyFailure>& failures,

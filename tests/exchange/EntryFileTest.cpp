@@ -28,11 +28,13 @@ constexpr auto W = PathStyle::Windows;
 constexpr auto P = PathStyle::Posix;
 const FormatSettings kFormats{};
 
+#ifndef _WIN32
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) names.insert(item.path().string());
+    for (const auto& item : fs::recursive_directory_iterator(folder)) names.insert(item.path());
     return names;
 }
+#endif
 
 TEST(ExportEntries, SectionsNamedByPositionInTheGivenOrderWithTheKeysOfTheGameTypeOnly) {
     Catalogue c;

@@ -109,10 +109,10 @@ TEST(WindowsLocaleTimeItems, PicturesOfRealLocalesBecomeTheirSettings) {
         {"de-DE", "dd.MM.yyyy", "HH:mm:ss", "", "", '.', ':', "hh:nn:ss", "AM", "PM"},
         {"fi-FI", "d.M.yyyy", "H.mm.ss", "ap.", "ip.", '.', '.', "h:nn:ss", "ap.", "ip."},
         {"ko-KR", "yyyy-MM-dd", "tt h:mm:ss", "\xEC\x98\xA4\xEC\xA0\x84",
-         "\xEC\x98\xA4\xED\x9B\x84", '-', ':', "AMPM h:nn:ss",
-         "\xEC\x98\xA4\xEC\xA0\x84", "\xEC\x98\xA4\xED\x9B\x84"},
-        {"quoted text", "d' de 'MMMM' de 'yyyy", "HH'h'mm'%'ss", "", "", '/', ':', "hh:nn:ss",
-         "AM", "PM"},
+         "\xEC\x98\xA4\xED\x9B\x84", '-', ':', "AMPM h:nn:ss", "\xEC\x98\xA4\xEC\xA0\x84",
+         "\xEC\x98\xA4\xED\x9B\x84"},
+        {"quoted text", "d' de 'MMMM' de 'yyyy", "HH'h'mm'%'ss", "", "", '/', ':', "hh:nn:ss", "AM",
+         "PM"},
     };
     for (const auto& c : cases) {
         const FormatSettings fs =

@@ -185,10 +185,10 @@ TEST_F(RealWine, AVersionSwitchHasItsRegistryFileMergedByRegedit) {
 
         std::optional<std::string> merged;
         EXPECT_TRUE(WaitFor([&] {
-            merged = platform::ReadRegistryString(SavedMachineRegistry(), kStarcraftKey,
-                                                  "Version");
+            merged = platform::ReadRegistryString(SavedMachineRegistry(), kStarcraftKey, "Version");
             return merged == c.value;
-        })) << "last read: " << merged.value_or("(none)");
+        })) << "last read: "
+            << merged.value_or("(none)");
         EXPECT_EQ(quits_, 0);
         prompter_.messages.clear();
     }
@@ -209,8 +209,7 @@ TEST_F(RealWine, RunStarcraftStartsTheGameUnderWineInItsInstallFolder) {
 
     const fs::path record = Install() / "started.txt";
     ASSERT_TRUE(WaitFor([&] { return fs::exists(record); })) << "the game never started";
-    EXPECT_EQ(ReadFile(record),
-              WindowsInstall() + "\n[" + WindowsInstall() + "\\Starcraft.exe]\n");
+    EXPECT_EQ(ReadFile(record), WindowsInstall() + "\n[" + WindowsInstall() + "\\Starcraft.exe]\n");
     EXPECT_FALSE(fs::exists(Install() / "pwned"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
 }
