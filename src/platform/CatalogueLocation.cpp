@@ -1,6 +1,12 @@
 #include "platform/CatalogueLocation.h"
 
+#ifdef _WIN32
+#include <io.h>
+
+#include "platform/WindowsText.h"
+#else
 #include <unistd.h>
+#endif
 
 #include "platform/ExecutableFolder.h"
 
@@ -14,6 +20,16 @@ std::string WithSlash(std::string folder) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows has no execute permission on folders; a read-only folder is the one that refuses.
+bool PosixFolderProbe::FileExists(const std::string& path) const {
+    return ::_waccess(Widen(path).c_str(), 0) == 0;
+}
+
+bool PosixFolderProbe::FolderWritable(const std::string& folder) const {
+    return ::_waccess(Widen(folder).c_str(), 2) == 0;
+}
+#else
 bool PosixFolderProbe::FileExists(const std::string& path) const {
     return ::access(path.c_str(), F_OK) == 0;
 }
@@ -21,6 +37,7 @@ bool PosixFolderProbe::FileExists(const std::string& path) const {
 bool PosixFolderProbe::FolderWritable(const std::string& folder) const {
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
+#endif
 
 std::string CatalogueFolder(const std::string& executableFolder, const std::string& userDataFolder,
                             const FolderProbe& probe) {

@@ -1,14 +1,10 @@
 #include "platform/FolderWalk.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 #include "catalogue/Text.h"
+#include "platform/FolderEntries.h"
 
 namespace tallowin::platform {
 namespace fs = std::filesystem;
@@ -35,39 +31,10 @@ std::string WithOneSeparator(std::string folder) {
     return folder + kSeparator;
 }
 
-enum class EntryKind { kFile, kFolder, kLinkedFolder, kDanglingLink, kOther };
-
-// What a folder entry is, links followed; the folder's listing usually says so without a lookup.
-EntryKind KindOf(int folderFd, const dirent& entry) {
-    switch (entry.d_type) {
-        case DT_REG: return EntryKind::kFile;
-        case DT_DIR: return EntryKind::kFolder;
-        case DT_LNK: case DT_UNKNOWN: break;
-        default: return EntryKind::kOther;
-    }
-    struct stat info {};
-    if (::fstatat(folderFd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::kOther;
-    const bool linked = S_ISLNK(info.st_mode);
-    if (linked && ::fstatat(folderFd, entry.d_name, &info, 0) != 0)
-        return EntryKind::kDanglingLink;
-    if (S_ISREG(info.st_mode)) return EntryKind::kFile;
-    if (S_ISDIR(info.st_mode)) return linked ? EntryKind::kLinkedFolder : EntryKind::kFolder;
-    return EntryKind::kOther;
-}
-
-// Calls `visit(name, kind)` for each entry of the folder but "." and ".."; an unreadable
-// folder has none. Read straight from the folder, as a large walk spends most of its time here.
-template <typename Visit>
-void ForEachFolderEntry(const std::string& folder, Visit&& visit) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        visit(entry->d_name, KindOf(fd, *entry));
-    }
-    ::closedir(dir);
+// The real path of a folder's entry, from the folder's real path.
+std::string Join(const std::string& real, std::string_view name) {
+    const bool separated = !real.empty() && (real.back() == '/' || real.back() == kSeparator);
+    return real + (separated ? "" : std::string(1, kSeparator)) + std::string(name);
 }
 
 class Walker final {
@@ -77,7 +44,7 @@ public:
         : pattern_(pattern), subfolders_(subfolders), visit_(visit), result_(result) {}
 
     // False when the visitor ended the walk.
-    bool Walk(const std::string& folder, const fs::path& real) {
+    bool Walk(const std::string& folder, const std::string& real) {
         if (visit_ && !visit_(folder)) return false;
         std::vector<std::string> files;
         std::vector<SubfolderName> subs;
@@ -86,10 +53,9 @@ public:
         if (!subfolders_) return true;
         chain_.push_back(real);
         for (const auto& sub : subs) {
-            std::error_code ec;
-            const fs::path subReal =
-                sub.Linked ? fs::canonical(folder + sub.Name, ec) : real / sub.Name;
-            if (ec) continue;
+            const std::string subReal =
+                sub.Linked ? RealFolderPath(folder + sub.Name) : Join(real, sub.Name);
+            if (subReal.empty()) continue;
             if (std::find(chain_.begin(), chain_.end(), subReal) != chain_.end()) {
                 ++result_.LinkLoops;
                 continue;
@@ -103,11 +69,12 @@ public:
 private:
     void Read(const std::string& folder, std::vector<std::string>& files,
               std::vector<SubfolderName>& subs) const {
-        ForEachFolderEntry(folder, [&](const char* name, EntryKind kind) {
+        ForEachFolderEntry(folder, [&](std::string_view name, EntryKind kind) {
             if (kind == EntryKind::kDanglingLink) {
                 if (MatchesWildcard(name, pattern_)) ++result_.DanglingLinks;
             } else if (kind == EntryKind::kFolder || kind == EntryKind::kLinkedFolder) {
-                if (subfolders_) subs.push_back({name, kind == EntryKind::kLinkedFolder});
+                if (subfolders_)
+                    subs.push_back({std::string(name), kind == EntryKind::kLinkedFolder});
             } else if (kind == EntryKind::kFile && MatchesWildcard(name, pattern_)) {
                 files.emplace_back(name);
             }
@@ -122,7 +89,7 @@ private:
     bool subfolders_;
     const FolderVisitor& visit_;
     FolderWalkResult& result_;
-    std::vector<fs::path> chain_;  // real paths of the folders being walked, for link loops
+    std::vector<std::string> chain_;  // real paths of the folders being walked, for link loops
 };
 
 }  // namespace
@@ -157,9 +124,8 @@ FolderWalkResult CollectFiles(const std::string& folder, std::string_view mask, 
     FolderWalkResult result;
     if (folder.empty()) return result;  // not the root: no folder was chosen
     const std::string start = WithOneSeparator(folder);
-    std::error_code ec;
-    const fs::path real = fs::canonical(start, ec);
-    if (ec) return result;
+    const std::string real = RealFolderPath(start);
+    if (real.empty()) return result;
     std::size_t from = 0;
     while (from <= mask.size()) {
         const std::size_t to = std::min(mask.find(';', from), mask.size());
@@ -181,32 +147,27 @@ namespace {
 // spelling preferred, then the first in name order.
 template <typename IsKind>
 std::string FindEntry(const std::string& folder, std::string_view name, IsKind isKind) {
+    if (folder.empty()) return {};
     std::string best;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        const std::string candidate = it->path().filename().string();
-        if (!SameText(candidate, name) || !isKind(*it, kindError)) continue;
-        if (candidate == name) return it->path().string();
-        if (best.empty() || NameBefore(candidate, fs::path(best).filename().string())) {
-            best = it->path().string();
-        }
-    }
-    return best;
+    bool exact = false;
+    ForEachFolderEntry(folder, [&](std::string_view candidate, EntryKind kind) {
+        if (exact || !SameText(candidate, name) || !isKind(kind)) return;
+        exact = candidate == name;
+        if (exact || best.empty() || NameBefore(candidate, best)) best = std::string(candidate);
+    });
+    return best.empty() ? std::string() : WithOneSeparator(folder) + best;
 }
 
 }  // namespace
 
 std::string FindSubfolder(const std::string& folder, std::string_view name) {
-    return FindEntry(folder, name, [](const fs::directory_entry& entry, std::error_code& ec) {
-        return entry.is_directory(ec);
+    return FindEntry(folder, name, [](EntryKind kind) {
+        return kind == EntryKind::kFolder || kind == EntryKind::kLinkedFolder;
     });
 }
 
 std::string FindFile(const std::string& folder, std::string_view name) {
-    return FindEntry(folder, name, [](const fs::directory_entry& entry, std::error_code& ec) {
-        return entry.is_regular_file(ec);
-    });
+    return FindEntry(folder, name, [](EntryKind kind) { return kind == EntryKind::kFile; });
 }
 
 FolderWalkResult CollectMapFiles(const std::string& starcraftFolder,

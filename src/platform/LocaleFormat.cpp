@@ -1,7 +1,9 @@
 #include "platform/LocaleFormat.h"
 
+#ifndef _WIN32
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 #include <string_view>
 #include <vector>
@@ -164,6 +166,75 @@ FormatSettings TranslateLocaleFormats(const LocaleTimeItems& items) {
     return fs;
 }
 
+namespace {
+
+// One run of a repeated picture letter as a strftime conversion; letters the analysis does not
+// look at (days of the week, eras) stay text.
+std::string Conversion(char letter, std::size_t count) {
+    switch (letter) {
+        case 'd':
+            return count == 1 ? "%-d" : count == 2 ? "%d" : count == 3 ? "%a" : "%A";
+        case 'M':
+            return count == 1 ? "%-m" : count == 2 ? "%m" : count == 3 ? "%b" : "%B";
+        case 'y':
+            return count <= 2 ? "%y" : "%Y";
+        case 'H':
+            return count == 1 ? "%-H" : "%H";
+        case 'h':
+            return count == 1 ? "%-I" : "%I";
+        case 'm':
+            return count == 1 ? "%-M" : "%M";
+        case 's':
+            return count == 1 ? "%-S" : "%S";
+        case 't':
+            return "%p";
+        default:
+            return {};
+    }
+}
+
+std::string StrftimeForm(std::string_view picture) {
+    std::string form;
+    for (std::size_t i = 0; i < picture.size();) {
+        const char c = picture[i];
+        if (c == '\'') {  // quoted text, '' inside it a quote
+            for (++i; i < picture.size(); ++i) {
+                if (picture[i] == '\'') {
+                    if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+                        form += '\'';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                form += picture[i] == '%' ? std::string("%%") : std::string(1, picture[i]);
+            }
+            continue;
+        }
+        std::size_t run = 1;
+        while (i + run < picture.size() && picture[i + run] == c) ++run;
+        const std::string conversion = Conversion(c, run);
+        if (!conversion.empty())
+            form += conversion;
+        else
+            for (std::size_t k = 0; k < run; ++k)
+                form += c == '%' ? std::string("%%") : std::string(1, c);
+        i += run;
+    }
+    return form;
+}
+
+}  // namespace
+
+LocaleTimeItems WindowsLocaleTimeItems(std::string_view shortDatePicture,
+                                       std::string_view timePicture, std::string_view am,
+                                       std::string_view pm) {
+    const std::string time = StrftimeForm(timePicture);
+    return {StrftimeForm(shortDatePicture), time, time, std::string(am), std::string(pm)};
+}
+
+#ifndef _WIN32
 FormatSettings LocaleFormatSettings() {
     locale_t locale = ::newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0))
@@ -175,5 +246,7 @@ FormatSettings LocaleFormatSettings() {
     ::freelocale(locale);
     return TranslateLocaleFormats(items);
 }
+
+#endif
 
 }  // namespace tallowin::platform

@@ -1,14 +1,16 @@
 #include "replayfile/TextDecoding.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include "platform/CodePages.h"
 
 namespace tallowin::replay {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr CodePageNumber kKorean = 949;
 
 }  // namespace
 
@@ -39,56 +41,44 @@ std::string RepairUtf8(std::string_view s) {
     return out;
 }
 
-// One conversion descriptor per source code page and thread, opened on first use: opening is
-// far dearer than converting a name.
-class Converter final {
-public:
-    explicit Converter(const char* from) : cd_(iconv_open("UTF-8", from)) {}
-    ~Converter() {
-        if (Usable()) iconv_close(cd_);
+// One converter per code page and thread, opened on first use: opening is far dearer than
+// converting a name. The system's converters: iconv on POSIX, the code page API on Windows.
+CodePageConverter& Converter(CodePageNumber number) {
+    thread_local std::unique_ptr<CodePageConverter> korean;
+    thread_local std::unique_ptr<CodePageConverter> western;
+    std::unique_ptr<CodePageConverter>& converter = number == kKorean ? korean : western;
+    if (!converter) converter = platform::OpenCodePage(number);
+    return *converter;
+}
+
+// Strict: nothing unless every byte converts (no CP949 character is U+FFFD itself).
+std::optional<std::string> DecodeKorean(std::string_view bytes) {
+    std::string out;
+    Converter(kKorean).DecodeAppend(bytes, out);
+    if (out.find(kReplacement) != std::string::npos) return std::nullopt;
+    return out;
+}
+
+// Lenient; the five bytes Windows-1252 leaves unassigned are no character in a player's or a
+// map's name, so they become U+FFFD here rather than the controls the catalogue keeps them as.
+std::string DecodeWestern(std::string_view bytes) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() &&
+            std::string_view("\x81\x8D\x8F\x90\x9D").find(bytes[i]) == std::string_view::npos)
+            continue;
+        Converter(kWesternCodePage).DecodeAppend(bytes.substr(from, i - from), out);
+        if (i < bytes.size()) out.append(kReplacement);
+        from = i + 1;
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-    // Strict: false when any byte does not convert. Lenient: such a byte becomes U+FFFD.
-    bool Convert(std::string_view in, std::string& out, bool lenient) {
-        out.clear();
-        if (!Usable()) return false;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string buffer(in.size() * 4 + 8, '\0');
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char* dst = buffer.data();
-        std::size_t dstLeft = buffer.size();
-        while (srcLeft > 0) {
-            if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
-            if (!lenient || (errno != EILSEQ && errno != EINVAL)) return false;
-            out.append(buffer.data(), static_cast<std::size_t>(dst - buffer.data()));
-            out.append(kReplacement);
-            dst = buffer.data();
-            dstLeft = buffer.size();
-            ++src;
-            --srcLeft;
-            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        }
-        out.append(buffer.data(), static_cast<std::size_t>(dst - buffer.data()));
-        return true;
-    }
-
-private:
-    iconv_t cd_;
-};
+    return out;
+}
 
 std::string DecodeCodePage(std::string_view bytes) {
     if (IsValidUtf8(bytes)) return std::string(bytes);
-    thread_local Converter korean("CP949");
-    thread_local Converter western("CP1252");
-    std::string out;
-    if (korean.Convert(bytes, out, false)) return out;
-    if (western.Convert(bytes, out, true)) return out;
-    return RepairUtf8(bytes);
+    if (std::optional<std::string> korean = DecodeKorean(bytes)) return std::move(*korean);
+    return DecodeWestern(bytes);
 }
 
 }  // namespace

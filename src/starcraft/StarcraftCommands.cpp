@@ -9,9 +9,11 @@
 #include <QWidget>
 
 #include "catalogue/CatalogueFile.h"
+#include "platform/FileCopy.h"
 #include "platform/FileInfo.h"
 #include "platform/EntryPaths.h"
 #include "platform/FolderWalk.h"
+#include "platform/ProgramFile.h"
 #include "starcraft/VersionSwitch.h"
 #include "view/QtText.h"
 
@@ -117,7 +119,7 @@ SwitchOutcome SwitchVersion(const StarcraftContext& context, const VersionLocati
     if (answer != QMessageBox::Yes) return SwitchOutcome::NotSwitched;
 
     QStringList problems;
-    if (const auto failures = CopyVersionFiles(folder, target); !failures.empty())
+    if (const auto failures = CopyVersionFiles(folder, target, platform::CopyFileReplacing); !failures.empty())
         problems << ToQString(CopyFailureText(failures, target));
     if (platform::IsExistingRegularFile(version.RegistryFile) &&
         !context.launcher->MergeRegistryFile(context.install, version.RegistryFile)) {
@@ -135,9 +137,16 @@ void RunStarcraft(const StarcraftContext& context, const RunHooks& hooks) {
         return;
     }
     // Once saved and ended, nothing could tell the user that the game never came up.
-    if (platform::FindFile(context.install.Path, platform::kGameFileName).empty()) {
+    const std::string program = platform::FindFile(context.install.Path, platform::kGameFileName);
+    if (program.empty()) {
         ShowError(context, QStringLiteral("StarCraft cannot be started from [%1]")
                                .arg(ToQString(context.install.Path)));
+        return;
+    }
+    if (!platform::IsWindowsProgram(program)) {
+        ShowError(context, QStringLiteral("StarCraft cannot be started: [%1] is not a Windows "
+                                          "program that can be read")
+                               .arg(ToQString(program)));
         return;
     }
     if (!hooks.save()) return;

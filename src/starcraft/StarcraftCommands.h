@@ -52,7 +52,7 @@ struct RunHooks {
 
 // Saves the catalogue, hides the window, starts the game and ends the program. Nothing of this
 // happens when there is no game to start (no "Starcraft.exe" in the install folder, in any case
-// of its name) or the save failed.
+// of its name, or one that is no readable Windows program) or the save failed.
 void RunStarcraft(const StarcraftContext& context, const RunHooks& hooks);
 
 }  // namespace tallowin

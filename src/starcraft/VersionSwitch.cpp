@@ -27,7 +27,8 @@ std::string SwitchConfirmationText(std::string_view folder, std::string_view reg
 }
 
 std::vector<CopyFailure> CopyVersionFiles(const std::string& folder,
-                                          const std::string& installFolder) {
+                                          const std::string& installFolder,
+                                          const FileCopier& copy) {
     std::vector<CopyFailure> failures;
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return failures;
@@ -44,10 +45,9 @@ std::vector<CopyFailure> CopyVersionFiles(const std::string& folder,
 
     for (const fs::path& source : files) {
         const std::string name = source.filename().string();
-        std::error_code copyError;
-        fs::copy_file(source, fs::path(installFolder) / name, fs::copy_options::overwrite_existing,
-                      copyError);
-        if (copyError) failures.push_back({name, copyError.message()});
+        if (const std::error_code copyError =
+                copy(source.string(), (fs::path(installFolder) / name).string()))
+            failures.push_back({name, copyError.message()});
     }
     return failures;
 }

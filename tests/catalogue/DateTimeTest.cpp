@@ -402,6 +402,11 @@ TEST_F(ProcessSettings, DefaultArgumentsUseTheSettingsInForce) {
 // Fixes the zone through TZ (a POSIX rule, so no zone files are needed) for one test.
 class LocalZone : public ::testing::Test {
 protected:
+#ifdef _WIN32
+    // Windows' TZ knows no rules for summer time.
+    void SetUp() override { GTEST_SKIP() << "POSIX zone rules"; }
+    void SetZone(const char*) {}
+#else
     void SetZone(const char* rule) {
         ::setenv("TZ", rule, 1);
         ::tzset();
@@ -413,6 +418,7 @@ protected:
             ::unsetenv("TZ");
         ::tzset();
     }
+#endif
 
 private:
     bool hadZone_ = std::getenv("TZ") != nullptr;

@@ -71,6 +71,7 @@ TEST(LineReader, SkipsToLinesThatStartWithAByte) {
     EXPECT_EQ(mixed.RawLine(), "k=[v]\n");
 }
 
+#ifndef _WIN32  // Windows renames no file over an open one
 TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
     TempDir dir;
     const std::string path = dir.File("f");
@@ -86,6 +87,7 @@ TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
     ASSERT_TRUE(reader.Next(line));
     EXPECT_EQ(line, "one");
 }
+#endif
 
 TEST(ReadWholeFile, MissingIsNothingButUnreadableIsAnError) {
     TempDir dir;
@@ -101,7 +103,7 @@ TEST(ReadWholeFile, MissingIsNothingButUnreadableIsAnError) {
 class AtomicWriter : public ::testing::Test {
 protected:
     TempDir dir;
-    platform::PosixAtomicFileWriter writer;
+    AtomicFileWriter& writer = platform::SystemFileWriter();
 };
 
 TEST_F(AtomicWriter, CreatesAndReplacesLeavingNothingElseBehind) {
@@ -112,6 +114,7 @@ TEST_F(AtomicWriter, CreatesAndReplacesLeavingNothingElseBehind) {
     EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
 }
 
+#ifndef _WIN32  // POSIX permissions and links
 TEST_F(AtomicWriter, KeepsPermissionsAndFollowsSymbolicLinks) {
     namespace fs = std::filesystem;
     const std::string real = dir.File("real.dat");
@@ -125,6 +128,7 @@ TEST_F(AtomicWriter, KeepsPermissionsAndFollowsSymbolicLinks) {
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 // Each way to fail must name the full path and leave the old file (or its absence) as it was.
 TEST_F(AtomicWriter, FailuresReportTheFullPathAndChangeNothing) {
@@ -199,6 +203,7 @@ TEST(AtomicWriterNames, RecogniseOnlyTheWritersOwnTemporaryFiles) {
         EXPECT_FALSE(platform::IsTemporaryOf(name, "Replays.dat", pid)) << name;
     }
 }
+#endif
 
 }  // namespace
 }  // namespace tallowin

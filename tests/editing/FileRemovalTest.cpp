@@ -31,12 +31,14 @@ TEST(DeleteFilePermanently, NeverRemovesAFolderEvenAnEmptyOne) {
     EXPECT_TRUE(PathExists(folder));
 }
 
+#ifndef _WIN32  // symbolic links
 TEST(PathExists, ADanglingLinkStillStandsAtItsPath) {
     TempFolder root;
     const std::string link = root / "link.rep";
     fs::create_symlink(root / "nowhere.rep", link);
     EXPECT_TRUE(PathExists(link));
 }
+#endif
 
 }  // namespace
 }  // namespace tallowin::platform

@@ -41,7 +41,7 @@ TEST(Wildcard, MatchesLikeAFileSystemMaskWithoutRegardToCase) {
 // Paths relative to the temporary folder, for readable expectations.
 std::vector<std::string> Relative(const TempFolder& root, const std::vector<std::string>& files) {
     std::vector<std::string> out;
-    for (const auto& f : files) out.push_back(fs::path(f).lexically_relative(root.Path()).string());
+    for (const auto& f : files) out.push_back(fs::path(f).lexically_relative(root.Path()).generic_string());
     return out;
 }
 
@@ -81,7 +81,7 @@ TEST_F(FolderWalk, SeveralPatternsWalkTheWholeTreeOncePerPattern) {
 TEST_F(FolderWalk, VisitorSeesEachFolderBeforeItIsReadAndCanStop) {
     std::vector<std::string> visited;
     const auto name = [&](const std::string& folder) {
-        return fs::path(folder).parent_path().lexically_relative(root_.Path()).string();
+        return fs::path(folder).parent_path().lexically_relative(root_.Path()).generic_string();
     };
     CollectFiles(root_.Path(), "*.rep", true, [&](const std::string& f) {
         visited.push_back(name(f));
@@ -96,6 +96,7 @@ TEST_F(FolderWalk, VisitorSeesEachFolderBeforeItIsReadAndCanStop) {
               (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep"}));
 }
 
+#ifndef _WIN32  // symbolic links and named pipes
 TEST_F(FolderWalk, LinkBackToAnAncestorDoesNotLoop) {
     fs::create_directory_symlink(root_.Path(), root_ / "Sub/loop");
     fs::create_directory_symlink(root_ / "alpha", root_ / "Beta/toAlpha");
@@ -113,6 +114,8 @@ TEST_F(FolderWalk, LinksAreFollowedAndOnlyRegularFilesAreListed) {
     const FolderWalkResult r = CollectFiles(root_ / "Sub", "*.rep", false);
     EXPECT_EQ(Relative(root_, r.Files), (std::vector<std::string>{"Sub/linked.rep", "Sub/s.rep"}));
 }
+
+#endif
 
 TEST(FolderWalkMissing, MissingOrEmptyStartGivesNothing) {
     TempFolder root;
@@ -133,6 +136,7 @@ TEST(MapFiles, FoundBelowMapsInAnyCaseScmTreeThenScxTree) {
                                                                "MAPS/z.scx", "MAPS/Sub/y.SCX"}));
 }
 
+#ifndef _WIN32  // names differing only in case need a case-sensitive file system
 TEST(MapFiles, ExactSpellingOfMapsPreferredAndFilesIgnored) {
     TempFolder sc;
     sc.File("maps/lower.scm");
@@ -143,6 +147,7 @@ TEST(MapFiles, ExactSpellingOfMapsPreferredAndFilesIgnored) {
     other.File("maps/lower.scm");
     EXPECT_EQ(FindSubfolder(other.Path(), "Maps"), other / "maps");
 }
+#endif
 
 }  // namespace
 }  // namespace tallowin::platform

@@ -28,11 +28,13 @@ constexpr auto W = PathStyle::Windows;
 constexpr auto P = PathStyle::Posix;
 const FormatSettings kFormats{};
 
+#ifndef _WIN32
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& item : fs::recursive_directory_iterator(folder)) names.insert(item.path());
     return names;
 }
+#endif
 
 TEST(ExportEntries, SectionsNamedByPositionInTheGivenOrderWithTheKeysOfTheGameTypeOnly) {
     Catalogue c;
@@ -290,6 +292,7 @@ TEST(ImportEntries, BrokenTextReadsAsFarAsItCan) {
     }
 }
 
+#ifndef _WIN32  // POSIX paths
 TEST(ImportEntries, OnlyReadsTheChosenFile) {
     test::TempFolder folder;
     const fs::path path = folder.path() / "in" / "list.rif";
@@ -302,6 +305,7 @@ TEST(ImportEntries, OnlyReadsTheChosenFile) {
     EXPECT_EQ(c.Entry(1).FileName, (path.parent_path() / "new" / "y.rep").string());
     EXPECT_EQ(Listing(folder.path()), before);
 }
+#endif
 
 TEST(ImportEntries, MissingFileAddsNothingAndUnreadableOneIsAReadError) {
     test::TempFolder folder;

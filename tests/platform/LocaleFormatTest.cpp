@@ -92,6 +92,40 @@ TEST(TranslateLocaleFormats, WhatTheSettingsWriteReadsBack) {
     }
 }
 
+// Windows describes a locale by pictures ("h:mm:ss tt"); they come to the same settings.
+TEST(WindowsLocaleTimeItems, PicturesOfRealLocalesBecomeTheirSettings) {
+    const struct {
+        const char* locale;
+        const char* date;
+        const char* time;
+        const char* am;
+        const char* pm;
+        char dateSeparator, timeSeparator;
+        const char* longTime;
+        const char* expectedAm;
+        const char* expectedPm;
+    } cases[] = {
+        {"en-US", "M/d/yyyy", "h:mm:ss tt", "AM", "PM", '/', ':', "h:nn:ss AMPM", "AM", "PM"},
+        {"de-DE", "dd.MM.yyyy", "HH:mm:ss", "", "", '.', ':', "hh:nn:ss", "AM", "PM"},
+        {"fi-FI", "d.M.yyyy", "H.mm.ss", "ap.", "ip.", '.', '.', "h:nn:ss", "ap.", "ip."},
+        {"ko-KR", "yyyy-MM-dd", "tt h:mm:ss", "\xEC\x98\xA4\xEC\xA0\x84",
+         "\xEC\x98\xA4\xED\x9B\x84", '-', ':', "AMPM h:nn:ss", "\xEC\x98\xA4\xEC\xA0\x84",
+         "\xEC\x98\xA4\xED\x9B\x84"},
+        {"quoted text", "d' de 'MMMM' de 'yyyy", "HH'h'mm'%'ss", "", "", '/', ':', "hh:nn:ss", "AM",
+         "PM"},
+    };
+    for (const auto& c : cases) {
+        const FormatSettings fs =
+            TranslateLocaleFormats(WindowsLocaleTimeItems(c.date, c.time, c.am, c.pm));
+        EXPECT_EQ(fs.DateSeparator, c.dateSeparator) << c.locale;
+        EXPECT_EQ(fs.TimeSeparator, c.timeSeparator) << c.locale;
+        EXPECT_EQ(fs.LongTimeFormat, c.longTime) << c.locale;
+        EXPECT_EQ(fs.TimeAMString, c.expectedAm) << c.locale;
+        EXPECT_EQ(fs.TimePMString, c.expectedPm) << c.locale;
+    }
+}
+
+#ifndef _WIN32  // Windows takes the locale from its settings, not the environment
 TEST(LocaleFormatSettings, ReadsTheEnvironmentsLocaleAndLeavesTheProcessLocaleAlone) {
     const std::string before = std::setlocale(LC_TIME, nullptr);
     for (const char* locale : {"C", "no_SUCH.locale"}) {  // an unknown one falls back to C
@@ -105,6 +139,7 @@ TEST(LocaleFormatSettings, ReadsTheEnvironmentsLocaleAndLeavesTheProcessLocaleAl
     }
     EXPECT_EQ(std::setlocale(LC_TIME, nullptr), before);
 }
+#endif
 
 }  // namespace
 }  // namespace tallowin::platform

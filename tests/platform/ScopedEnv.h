@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace tallowin::platform {
@@ -14,21 +15,24 @@ public:
             saved_ = old;
             had_ = true;
         }
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
+        Set(name, value);
     }
-    ~ScopedEnv() {
-        if (had_)
-            ::setenv(name_, saved_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
+    ~ScopedEnv() { Set(name_, had_ ? saved_.c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
+    static void Set(const char* name, const char* value) {
+#ifdef _WIN32
+        ::_putenv_s(name, value != nullptr ? value : "");  // empty removes it
+#else
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+#endif
+    }
+
     const char* name_;
     std::string saved_;
     bool had_ = false;
@@ -38,8 +42,15 @@ private:
 class TempFolder final {
 public:
     TempFolder() {
+#ifdef _WIN32
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() /
+                ("tallowin-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "tallowin-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
     }
     ~TempFolder() {
         std::error_code ec;

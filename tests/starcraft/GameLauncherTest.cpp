@@ -1,17 +1,12 @@
 #include "platform/GameLauncher.h"
 
 #include <gtest/gtest.h>
-#include <QThread>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(WineCommands, RegistryMergeAndGameStartAreArgumentListsInTheGamesPrefix) {
     const StarCraftInstall install{"/home/me/.wine/drive_c/Star Craft/", "/home/me/.wine/"};
@@ -27,53 +22,7 @@ TEST(WineCommands, RegistryMergeAndGameStartAreArgumentListsInTheGamesPrefix) {
     EXPECT_EQ(game.WinePrefix, "/home/me/.wine/");
 }
 
-// A "wine" of our own on the search path that writes down how it was started.
-struct FakeWine {
-    test::TempFolder folder;
-    fs::path bin = folder.path() / "bin";
-    fs::path install = folder.path() / "Star Craft $(touch pwned)";
-    // Ours comes first; the rest is for the tools the script uses.
-    std::string searchPath = bin.string() + ":/usr/bin:/bin";
-    ScopedEnv path{"PATH", searchPath.c_str()};
-
-    FakeWine() {
-        fs::create_directories(bin);
-        fs::create_directories(install);
-        const fs::path script = bin / "wine";
-        std::ofstream(script) << "#!/bin/sh\n"
-                                 "log=\"$(dirname \"$0\")/wine.log\"\n"
-                                 "{ pwd; echo \"$WINEPREFIX\"; for a in \"$@\"; do echo \"[$a]\"; "
-                                 "done; } > \"$log.tmp\" && mv \"$log.tmp\" \"$log\"\n";
-        fs::permissions(script, fs::perms::owner_all);
-    }
-    StarCraftInstall Install() const { return {install.string() + "/", "/prefixes/sc/"}; }
-    std::string Log() const {
-        const fs::path log = bin / "wine.log";
-        for (int i = 0; i < 200 && !fs::exists(log); ++i) QThread::msleep(25);
-        std::ifstream in(log);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-};
-
-TEST(WineGameLauncher, StartsTheGameFromItsFolderWithoutAShellInBetween) {
-    FakeWine wine;
-    WineGameLauncher launcher;
-    EXPECT_EQ(launcher.Unavailable(), "");
-    ASSERT_TRUE(launcher.StartGame(wine.Install()));
-    EXPECT_EQ(wine.Log(), wine.install.string() + "\n/prefixes/sc/\n[" + wine.install.string() +
-                              "/Starcraft.exe]\n");
-    EXPECT_FALSE(fs::exists(wine.install / "pwned"));
-    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
-}
-
-TEST(WineGameLauncher, MergesTheRegistryFileWithRegeditInThePrefix) {
-    FakeWine wine;
-    WineGameLauncher launcher;
-    const std::string file = (wine.install / "v 1.08.reg").string();
-    ASSERT_TRUE(launcher.MergeRegistryFile(wine.Install(), file));
-    const std::string log = wine.Log();
-    EXPECT_TRUE(log.ends_with("\n/prefixes/sc/\n[regedit]\n[" + file + "]\n")) << log;
-}
+// Starting the game and merging under the real Wine: tests/wine.
 
 TEST(WineGameLauncher, WithoutWineItSaysSoAndStartsNothing) {
     test::TempFolder empty;

@@ -112,7 +112,7 @@ struct StarcraftWindow {
     std::string InstallFolder() const { return (folder.path() / "install").string() + "/"; }
     // Puts the game's program into the install folder under `name`.
     void InstallGame(const std::string& name = "Starcraft.exe") const {
-        WriteFile(folder.path() / "install" / name, "game");
+        WriteFile(folder.path() / "install" / name, WindowsProgramBytes());
     }
     std::filesystem::path CataloguePath() const { return folder.path() / "Replays.dat"; }
     std::string CatalogueText() const { return ReadFile(CataloguePath()); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 
+#include "platform/FileCopy.h"
 #include "starcraft/Files.h"
 #include "support/TempFolder.h"
 
@@ -62,7 +63,7 @@ struct Fixture {
 
 TEST(VersionSwitch, CopiesThePlainFilesReplacingAndLeavesSubfoldersOut) {
     Fixture f;
-    EXPECT_TRUE(CopyVersionFiles(f.version.string() + "/", f.Install()).empty());
+    EXPECT_TRUE(CopyVersionFiles(f.version.string() + "/", f.Install(), platform::CopyFileReplacing).empty());
     EXPECT_EQ(ReadFile(f.install / "StarCraft.exe"), "exe 1.08");
     EXPECT_EQ(ReadFile(f.install / "storm.dll"), "storm 1.08");
     EXPECT_EQ(ReadFile(f.install / "keep.txt"), "untouched");
@@ -73,7 +74,7 @@ TEST(VersionSwitch, AFileThatCannotBeReplacedIsReportedAndTheOthersAreStillCopie
     Fixture f;
     // A folder standing where storm.dll should go stops the copy, also for root.
     fs::create_directory(f.install / "storm.dll");
-    const auto failures = CopyVersionFiles(f.version.string(), f.Install());
+    const auto failures = CopyVersionFiles(f.version.string(), f.Install(), platform::CopyFileReplacing);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].Name, "storm.dll");
     EXPECT_FALSE(failures[0].Reason.empty());
@@ -85,7 +86,7 @@ TEST(VersionSwitch, NoFolderCopiesNothing) {
     Fixture f;
     for (const std::string& folder :
          {std::string(), (f.temp.path() / "gone").string(), (f.version / "storm.dll").string()}) {
-        EXPECT_TRUE(CopyVersionFiles(folder, f.Install()).empty()) << folder;
+        EXPECT_TRUE(CopyVersionFiles(folder, f.Install(), platform::CopyFileReplacing).empty()) << folder;
         EXPECT_EQ(ReadFile(f.install / "StarCraft.exe"), "exe 1.16") << folder;
     }
 }
