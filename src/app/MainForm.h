@@ -12,6 +12,7 @@
 #include "platform/WineRegistry.h"
 #include "search/SearchRec.h"
 
+class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -26,6 +27,8 @@ class GameLauncher;
 
 class FileDropTarget;
 class FileManager;
+class FilterField;
+class ListFilterModel;
 class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
@@ -94,6 +97,10 @@ public:
     QMenu* VersionsMenu = nullptr;
     FileDropTarget* FileDrop = nullptr;
     QStatusBar* StatusBar = nullptr;
+    // The filter above the list, the rows it lets through, and their count in the status bar.
+    FilterField* FilterBox = nullptr;
+    ListFilterModel* Filter = nullptr;
+    QLabel* FilterCount = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter();
@@ -142,8 +149,18 @@ public:
     // True when the key ran a command (the list still gets the key afterwards).
     bool ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-    // Rows of the current selection, in catalogue order.
+    // Catalogue rows of the current selection (shown rows only), in catalogue order.
     std::vector<std::size_t> SelectedRows() const;
+
+    // The filter: parses the text and shows the rows that match.
+    void FilterChanged(const QString& text);
+    // What a command that adds entries needs to say afterwards how many the filter hides.
+    struct AddWatch {
+        std::size_t rowsBefore = 0;
+        QString statusBefore;
+    };
+    AddWatch WatchAdditions() const;
+    void ReportHiddenAdditions(const AddWatch& watch);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,6 +171,9 @@ private:
     void FormCreate();
     void BuildToolBar();
     void BuildList();
+    // Puts the filter between the list and its model, and its field on the toolbar.
+    void BuildFilter();
+    void ShowFilterCount();
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
     int SavedColumnWidth(int column) const;
