@@ -1,6 +1,7 @@
 #include "search/FilterField.h"
 
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace tallowin {
 namespace {
@@ -16,6 +17,9 @@ FilterField::FilterField(QWidget* parent) : QLineEdit(parent) {
     setAccessibleName(QStringLiteral("Filter"));
     setToolTip(DefaultHint());
     setClearButtonEnabled(true);
+    // The clear button is a button of its own to screen readers; it needs a name.
+    for (QToolButton* button : findChildren<QToolButton*>())
+        button->setAccessibleName(QStringLiteral("Clear filter"));
     setFixedWidth(kFieldWidth);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);

@@ -26,7 +26,8 @@ ListFilterModel::ListFilterModel(ReplayListModel& source, QObject* parent)
     connect(&source, &QAbstractItemModel::modelReset, this, [this] { RebuildAll(); });
     RebuildAll();
     setSourceModel(&source);
-    // The catalogue keeps its own order (sorting reorders the catalogue itself).
+    // A row whose entry changes is filtered again at once. The proxy never sorts: a header
+    // click reorders the catalogue itself, and the proxy follows its order.
     setDynamicSortFilter(true);
 }
 
