@@ -2,7 +2,8 @@
 // on the offscreen platform. Each query is typed a character at a time and then taken back; each
 // keystroke is timed from the text to the painted list: parse, match every row, the proxy's
 // new mapping, the count in the status bar and a repaint of the list.
-// Goal: every keystroke under 30 ms.
+// Goal: every keystroke under 30 ms. The time of the whole process on the processor is shown
+// beside the wall-clock time: on a machine shared with other work the two part.
 #include <QApplication>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,20 @@ constexpr std::size_t kRows = 100'000;
 const char* const kQueries[] = {
     "temple", "p:storm map:temple rating>=5", "zvt temple -gg length>20m",
     "\"nothing like this\"", "date>=2004-01 -bw", "foo:x map:lost",
+};
+
+double ProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Times {
+    std::vector<double> wall, processor;
+    void Add(const Times& more) {
+        wall.insert(wall.end(), more.wall.begin(), more.wall.end());
+        processor.insert(processor.end(), more.processor.begin(), more.processor.end());
+    }
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -53,36 +69,47 @@ int main(int argc, char** argv) {
     bench::CatalogueGenerator(17).Fill(form.catalogue(), kRows);
     QCoreApplication::processEvents();
 
-    const auto keystroke = [&form](const std::string& text) {
+    Times times;
+    const auto keystroke = [&form, &times](const std::string& text) {
         const auto start = std::chrono::steady_clock::now();
+        const double startProcessor = ProcessorMs();
         form.FilterChanged(QString::fromStdString(text));
         form.ReplayList->viewport()->repaint();
         QCoreApplication::processEvents();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        times.processor.push_back(ProcessorMs() - startProcessor);
+        times.wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     };
     keystroke("warm up");
     keystroke("");
 
-    std::vector<double> all;
-    std::printf("%-32s %8s %8s %8s %10s\n", "query (typed, then erased)", "median", "p90", "max",
-                "shown");
+    const auto report = [](const char* name, const Times& t, const std::string& note) {
+        std::printf("%-30s %6.2f %6.2f %6.2f   %6.2f %6.2f %6.2f  %s\n", name,
+                    Percentile(t.wall, 0.5), Percentile(t.wall, 0.9),
+                    *std::max_element(t.wall.begin(), t.wall.end()), Percentile(t.processor, 0.5),
+                    Percentile(t.processor, 0.9),
+                    *std::max_element(t.processor.begin(), t.processor.end()), note.c_str());
+    };
+    Times all;
+    std::printf("%-30s %22s   %22s\n%-30s %6s %6s %6s   %6s %6s %6s  %s\n", "", "wall ms",
+                "processor ms", "query (typed, then erased)", "median", "p90", "max", "median",
+                "p90", "max", "shown");
     for (const char* query : kQueries) {
         const std::string text = query;
-        std::vector<double> times;
+        times = {};
         for (int round = 0; round < 3; ++round) {
-            for (std::size_t n = 1; n <= text.size(); ++n) times.push_back(keystroke(text.substr(0, n)));
-            for (std::size_t n = text.size(); n-- > 0;) times.push_back(keystroke(text.substr(0, n)));
+            for (std::size_t n = 1; n <= text.size(); ++n) keystroke(text.substr(0, n));
+            for (std::size_t n = text.size(); n-- > 0;) keystroke(text.substr(0, n));
         }
+        const Times typed = times;
         keystroke(text);
         const std::size_t shown = form.Filter->ShownCount();
         keystroke("");
-        std::printf("%-32s %6.2fms %6.2fms %6.2fms %10zu\n", query, Percentile(times, 0.5),
-                    Percentile(times, 0.9), *std::max_element(times.begin(), times.end()), shown);
-        all.insert(all.end(), times.begin(), times.end());
+        report(query, typed, std::to_string(shown));
+        all.Add(typed);
     }
-    std::printf("%-32s %6.2fms %6.2fms %6.2fms   (%zu keystrokes over %zu entries)\n", "all",
-                Percentile(all, 0.5), Percentile(all, 0.9), *std::max_element(all.begin(), all.end()),
-                all.size(), kRows);
+    report("all", all,
+           std::to_string(all.wall.size()) + " keystrokes, " + std::to_string(kRows) + " entries");
     return 0;
 }

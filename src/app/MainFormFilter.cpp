@@ -77,8 +77,7 @@ void TMainForm::BuildFilter() {
 void TMainForm::FilterChanged(const QString& text) {
     FilterQuery query = FilterQuery::Parse(text.toStdString());
     FilterBox->ShowErrors(query.Errors());
-    Filter->SetQuery(std::move(query));
-    ShowFilterCount();
+    Filter->SetQuery(std::move(query));  // its layout change updates the count
 }
 
 void TMainForm::ShowFilterCount() {
@@ -86,8 +85,9 @@ void TMainForm::ShowFilterCount() {
     const bool filtering = !Filter->Query().MatchesEverything();
     FilterCount->setVisible(filtering);
     if (!filtering) return;
-    FilterCount->setText(QStringLiteral("%1 of %2 replays")
-                             .arg(Count(Filter->ShownCount()), Count(Filter->TotalCount())));
+    const QString text = QStringLiteral("%1 of %2 replays")
+                             .arg(Count(Filter->ShownCount()), Count(Filter->TotalCount()));
+    if (FilterCount->text() != text) FilterCount->setText(text);
 }
 
 TMainForm::AddWatch TMainForm::WatchAdditions() const {

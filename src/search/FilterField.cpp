@@ -40,10 +40,13 @@ void FilterField::ApplyNow() {
 }
 
 void FilterField::ShowErrors(const std::vector<QueryError>& errors) {
-    showsError_ = !errors.empty();
-    QPalette colours;  // the style's own, unless marked
-    if (showsError_) colours.setColor(QPalette::Base, kErrorBase);
-    setPalette(colours);
+    // A new palette repolishes the field: only when the state changes, not at every keystroke.
+    if (showsError_ != !errors.empty()) {
+        showsError_ = !errors.empty();
+        QPalette colours;  // the style's own, unless marked
+        if (showsError_) colours.setColor(QPalette::Base, kErrorBase);
+        setPalette(colours);
+    }
     if (!showsError_) {
         setToolTip(DefaultHint());
         return;

@@ -1,6 +1,5 @@
 #include "search/ListFilterModel.h"
 
-#include <unordered_map>
 #include <utility>
 
 #include "platform/FileInfo.h"
@@ -41,9 +40,17 @@ bool ListFilterModel::RowMatches(std::size_t position) const {
 }
 
 void ListFilterModel::SetQuery(FilterQuery query) {
+    // Typing on at the end of a word only narrows: only the rows shown now need testing.
+    const bool narrows = query.Narrows(query_);
     query_ = std::move(query);
     if (query_.UsesFileState()) EnsureFileStates();
-    query_.MatchAll(records_, missingKnown_ ? missing_ : std::vector<std::uint8_t>{}, shown_);
+    const std::span<const std::uint8_t> missing =
+        missingKnown_ ? std::span<const std::uint8_t>(missing_) : std::span<const std::uint8_t>();
+    if (narrows) {
+        query_.MatchShown(records_, missing, shown_);
+    } else {
+        query_.MatchAll(records_, missing, shown_);
+    }
     // One pass over the flags and one layout change: removing the rows that went, range by
     // range, costs a move of the whole mapping per range.
     invalidate();
