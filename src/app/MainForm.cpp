@@ -22,6 +22,7 @@
 #include "catalogue/DateTime.h"
 #include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
+#include "search/ListFilterModel.h"
 #include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListHeader.h"
@@ -80,6 +81,7 @@ TMainForm::~TMainForm() {
     StopWatching();
     // The list and its model hold on to the catalogue, a member that goes before the children.
     delete std::exchange(ReplayList, nullptr);
+    delete std::exchange(Filter, nullptr);
     delete model_;
 }
 
@@ -149,7 +151,7 @@ void TMainForm::BuildList() {
     ReplayList = new ReplayListView(this);
     Header = new ReplayListHeader(ReplayList);
     ReplayList->setHeader(Header);
-    ReplayList->setModel(model_);
+    BuildFilter();
     Header->ApplyLayout(ColumnLayout{});
     Header->SetSavedWidthSource([this](int column) { return SavedColumnWidth(column); });
     connect(Header, &QHeaderView::sectionClicked, this, &TMainForm::ReplayListHeaderClick);
@@ -364,8 +366,9 @@ void TMainForm::CloseBtnClick() {
 
 std::vector<std::size_t> TMainForm::SelectedRows() const {
     std::vector<std::size_t> rows;
+    // The one place where rows of the view become rows of the catalogue.
     for (const QModelIndex& index : ReplayList->selectionModel()->selectedRows())
-        rows.push_back(static_cast<std::size_t>(index.row()));
+        rows.push_back(static_cast<std::size_t>(Filter->mapToSource(index).row()));
     std::sort(rows.begin(), rows.end());
     return rows;
 }

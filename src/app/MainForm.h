@@ -14,6 +14,7 @@
 #include "platform/WineRegistry.h"
 #include "search/SearchRec.h"
 
+class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -30,6 +31,8 @@ class GameLauncher;
 
 class FileDropTarget;
 class FileManager;
+class FilterField;
+class ListFilterModel;
 class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
@@ -103,6 +106,10 @@ public:
     QMenu* VersionsMenu = nullptr;
     FileDropTarget* FileDrop = nullptr;
     QStatusBar* StatusBar = nullptr;
+    // The filter above the list, the rows it lets through, and their count in the status bar.
+    FilterField* FilterBox = nullptr;
+    ListFilterModel* Filter = nullptr;
+    QLabel* FilterCount = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter();
@@ -170,8 +177,18 @@ public:
     // The folders the settings dialog offers to watch: the replay folders that exist.
     std::vector<std::string> OfferedWatchFolders() const;
 
-    // Rows of the current selection, in catalogue order.
+    // Catalogue rows of the current selection (shown rows only), in catalogue order.
     std::vector<std::size_t> SelectedRows() const;
+
+    // The filter: parses the text and shows the rows that match.
+    void FilterChanged(const QString& text);
+    // What a command that adds entries needs to say afterwards how many the filter hides.
+    struct AddWatch {
+        std::size_t rowsBefore = 0;
+        QString statusBefore;
+    };
+    AddWatch WatchAdditions() const;
+    void ReportHiddenAdditions(const AddWatch& watch);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -183,6 +200,9 @@ private:
     void BuildToolBar();
     void BuildList();
     void BuildGameButtons();
+    // Puts the filter between the list and its model, and its field on the toolbar.
+    void BuildFilter();
+    void ShowFilterCount();
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     QToolButton* AddButton(const QIcon& icon, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);

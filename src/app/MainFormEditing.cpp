@@ -32,7 +32,9 @@ FileManager& TMainForm::fileManager() {
 }
 
 void TMainForm::AddReplayBtnClick() {
+    const AddWatch watch = WatchAdditions();
     Run(*this, [this] { AddReplay(Editing(*this)); });
+    ReportHiddenAdditions(watch);
 }
 
 void TMainForm::PropertiesBtnClick() {
@@ -40,11 +42,15 @@ void TMainForm::PropertiesBtnClick() {
 }
 
 void TMainForm::AddDirBtnClick() {
+    const AddWatch watch = WatchAdditions();
     Run(*this, [this] { AddFolder(Editing(*this), FDFolder); });
+    ReportHiddenAdditions(watch);
 }
 
 void TMainForm::FileDropFMDragDrop(const std::vector<std::string>& paths) {
+    const AddWatch watch = WatchAdditions();
     Run(*this, [this, &paths] { AddDroppedFiles(Editing(*this), paths); });
+    ReportHiddenAdditions(watch);
 }
 
 void TMainForm::ExploreBtnClick() {

@@ -52,6 +52,7 @@ void TMainForm::ImportBtnClick() {
         prompter().OpenFileWithDefaultSuffix(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
     if (!file) return;
     EntryFileImport result;
+    const AddWatch watch = WatchAdditions();
     try {
         result = ImportEntries(QFile::encodeName(*file).toStdString(), catalogue());
     } catch (const std::exception& error) {
@@ -61,6 +62,7 @@ void TMainForm::ImportBtnClick() {
     const QString name = QFileInfo(*file).fileName();
     const QString imported = CountText(result.Added, "entry", "entries");
     if (result.Added > 0) ShowStatus(QStringLiteral("Imported %1 from %2").arg(imported, name));
+    ReportHiddenAdditions(watch);
     QString problem;
     if (result.CutShort) {
         problem = QStringLiteral(

@@ -82,4 +82,48 @@ std::size_t FilterQuery::MatchAll(std::span<const FilterRecord> records,
     return count;
 }
 
+bool FilterQuery::Within(const Term& narrow, const Term& wide) {
+    if (narrow.kind != wide.kind || narrow.negated != wide.negated) return false;
+    switch (narrow.kind) {
+        case Kind::Text:
+            if (narrow.from != wide.from || narrow.to != wide.to) return false;
+            // A longer text holding the earlier one is found in fewer rows; left out, in more.
+            return narrow.negated ? ContainsBytes(wide.needle, narrow.needle)
+                                  : ContainsBytes(narrow.needle, wide.needle);
+        case Kind::Range:
+            if (narrow.number != wide.number) return false;
+            return narrow.negated ? narrow.low <= wide.low && narrow.high >= wide.high
+                                  : narrow.low >= wide.low && narrow.high <= wide.high;
+        case Kind::Broodwar:
+            return narrow.low == wide.low;
+        case Kind::Race:
+        case Kind::Matchup:
+            return narrow.races == wide.races && narrow.otherRaces == wide.otherRaces;
+        case Kind::Dead:
+            return true;
+    }
+    return false;
+}
+
+bool FilterQuery::Narrows(const FilterQuery& earlier) const {
+    return std::all_of(earlier.terms_.begin(), earlier.terms_.end(), [this](const Term& wide) {
+        return std::any_of(terms_.begin(), terms_.end(),
+                           [&wide](const Term& narrow) { return Within(narrow, wide); });
+    });
+}
+
+std::size_t FilterQuery::MatchShown(std::span<const FilterRecord> records,
+                                    std::span<const std::uint8_t> fileMissing,
+                                    std::vector<std::uint8_t>& visible) const {
+    visible.resize(records.size(), 0);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (visible[i] == 0) continue;
+        const bool gone = i < fileMissing.size() && fileMissing[i] != 0;
+        visible[i] = Matches(records[i], gone) ? 1 : 0;
+        count += visible[i];
+    }
+    return count;
+}
+
 }  // namespace tallowin

@@ -74,6 +74,17 @@ public:
                          std::span<const std::uint8_t> fileMissing,
                          std::vector<std::uint8_t>& visible) const;
 
+    // Whether every entry this query lets through also passes `earlier`, as when the user types
+    // on at the end of a word or adds a term: each term of `earlier` has one here that asks as
+    // much or more (the same term, a text that holds its text, a narrower range). Then only the
+    // rows `earlier` showed need testing (MatchShown). False whenever in doubt.
+    bool Narrows(const FilterQuery& earlier) const;
+    // MatchAll over the rows whose flag is already 1 (those an earlier query showed, when this
+    // one Narrows it); the others stay 0.
+    std::size_t MatchShown(std::span<const FilterRecord> records,
+                           std::span<const std::uint8_t> fileMissing,
+                           std::vector<std::uint8_t>& visible) const;
+
     // True when no term remains to test (an empty text, or only skipped and bad terms).
     bool MatchesEverything() const { return terms_.empty(); }
     // Whether Matches reads `fileMissing`; when not, the caller need not look at the files.
@@ -103,6 +114,8 @@ private:
     friend class FilterQueryParser;
 
     static bool Holds(const Term& term, const FilterRecord& record, bool fileMissing);
+    // Whether every record that `narrow` accepts is accepted by `wide`.
+    static bool Within(const Term& narrow, const Term& wide);
 
     std::vector<Term> terms_;
     std::vector<QueryError> errors_;

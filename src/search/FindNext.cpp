@@ -7,7 +7,7 @@ namespace {
 
 template <typename Matches>
 FindNextResult Walk(const Catalogue& catalogue, const TReplaySearchRec& rec,
-                    std::optional<RowId> lastFound, Matches&& matches) {
+                    std::optional<RowId> lastFound, const RowShown& shown, Matches&& matches) {
     using Outcome = FindNextResult::Outcome;
     if (!AnyCriterionActive(rec)) return {Outcome::OpenFind};
 
@@ -17,7 +17,7 @@ FindNextResult Walk(const Catalogue& catalogue, const TReplaySearchRec& rec,
         if (const auto at = catalogue.PositionOf(*lastFound)) start = *at + 1;
     }
     for (std::size_t i = start; i < catalogue.size(); ++i) {
-        if (matches(i)) return {Outcome::Found, i, catalogue.Id(i)};
+        if ((!shown || shown(i)) && matches(i)) return {Outcome::Found, i, catalogue.Id(i)};
     }
     return {Outcome::NotFound};
 }
@@ -25,15 +25,15 @@ FindNextResult Walk(const Catalogue& catalogue, const TReplaySearchRec& rec,
 }  // namespace
 
 FindNextResult FindNext(const Catalogue& catalogue, const TReplaySearchRec& rec,
-                        std::optional<RowId> lastFound) {
-    return Walk(catalogue, rec, lastFound,
+                        std::optional<RowId> lastFound, const RowShown& shown) {
+    return Walk(catalogue, rec, lastFound, shown,
                 [&](std::size_t i) { return MatchesSearch(catalogue.Entry(i), rec); });
 }
 
 FindNextResult FindNext(DecodedTexts& texts, const TReplaySearchRec& rec,
-                        std::optional<RowId> lastFound) {
+                        std::optional<RowId> lastFound, const RowShown& shown) {
     const Catalogue& catalogue = texts.catalogue();
-    return Walk(catalogue, rec, lastFound, [&](std::size_t i) {
+    return Walk(catalogue, rec, lastFound, shown, [&](std::size_t i) {
         return MatchesSearch(catalogue.Entry(i), texts.Texts(i), rec);
     });
 }

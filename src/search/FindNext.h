@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -29,15 +30,18 @@ struct FindNextResult {
 
 inline constexpr std::string_view kNotFoundText = "Sorry, such a replay wasn't found";
 
+// Whether the list shows the row at a position (a filter may hide some); empty: all are shown.
+using RowShown = std::function<bool(std::size_t position)>;
+
 // Walks the rows in their current order from the one after `lastFound` (which follows its row
 // through sorting) or, when there is none or its row has been removed, from the first row, and
-// stops at the first entry that MatchesSearch. There is no wrap-around.
+// stops at the first shown entry that MatchesSearch. There is no wrap-around.
 FindNextResult FindNext(const Catalogue& catalogue, const TReplaySearchRec& rec,
-                        std::optional<RowId> lastFound);
+                        std::optional<RowId> lastFound, const RowShown& shown = {});
 
 // The same walk over the texts as the user reads them, whatever encoding the file holds them
 // in (see MatchesSearch); the texts of each row are decoded once and kept.
 FindNextResult FindNext(DecodedTexts& texts, const TReplaySearchRec& rec,
-                        std::optional<RowId> lastFound);
+                        std::optional<RowId> lastFound, const RowShown& shown = {});
 
 }  // namespace tallowin

@@ -1,6 +1,7 @@
 #include "search/FindNextCommand.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -14,13 +15,23 @@ namespace tallowin {
 bool FindNextInList(const Catalogue& catalogue, QAbstractItemView& list,
                     const TReplaySearchRec& rec, std::optional<RowId>& lastFound,
                     Prompter& prompter, QWidget* parent) {
-    const FindNextResult result = FindNext(catalogue, rec, lastFound);
+    // The list may show the catalogue through a filter: only its rows are searched, and a
+    // catalogue position becomes a row of the list through it.
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(list.model());
+    const auto rowOf = [&](std::size_t position) {
+        const int row = static_cast<int>(position);
+        return proxy ? proxy->mapFromSource(proxy->sourceModel()->index(row, 0))
+                     : list.model()->index(row, 0);
+    };
+    RowShown shown;
+    if (proxy) shown = [&](std::size_t position) { return rowOf(position).isValid(); };
+    const FindNextResult result = FindNext(catalogue, rec, lastFound, shown);
     if (result.What == FindNextResult::Outcome::OpenFind) return false;
 
     QItemSelectionModel& selection = *list.selectionModel();
     selection.clearSelection();
     if (result.What == FindNextResult::Outcome::Found) {
-        const QModelIndex row = list.model()->index(static_cast<int>(result.Position), 0);
+        const QModelIndex row = rowOf(result.Position);
         QScrollBar& across = *list.horizontalScrollBar();
         const int left = across.value();
         list.scrollTo(row, QAbstractItemView::EnsureVisible);

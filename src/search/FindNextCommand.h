@@ -12,7 +12,8 @@ namespace tallowin {
 
 class Prompter;
 
-// Find Next on the list that shows `catalogue`: the selection cleared (the focused row stays),
+// Find Next on the list that shows `catalogue`, perhaps through a filter that hides rows (only
+// the shown rows are searched): the selection cleared (the focused row stays),
 // the next match after `lastFound` scrolled just into view without horizontal scrolling and
 // selected, or, when none follows, the list scrolled to its end and the user told. `lastFound`
 // follows. Returns false, doing nothing, when no criterion is active: the caller runs Find.

@@ -269,5 +269,49 @@ TEST(FilterQuery, MatchAllTakesRowsWithoutAFlagAsPresent) {
     EXPECT_EQ(visible, (std::vector<std::uint8_t>{1, 1, 1}));
 }
 
+TEST(FilterQuery, NarrowsWhenEveryEarlierTermHasOneThatAsksAsMuch) {
+    const struct {
+        const char* earlier;
+        const char* later;
+        bool narrows;
+    } cases[] = {
+        {"", "t", true},
+        {"t", "te", true},
+        {"temple", "temple b", true},
+        {"bob", "xbobx", true},
+        {"map:te", "map:tem", true},
+        {"map:te", "tem", false},  // a wider place to look
+        {"te", "map:tem", false},
+        {"-g", "-gg", false},  // leaves out fewer
+        {"-gg", "-g", true},
+        {"rating>=5", "rating>=7", true},
+        {"rating>=7", "rating>=5", false},
+        {"rating<5", "rating<50", false},  // the second is a bad term: nothing narrows
+        {"-rating=5", "-rating>=5", true},
+        {"length>2", "length>20", true},
+        {"date:2024", "date:2024-05", true},
+        {"zvt", "zvt bw", true},
+        {"zvt", "zvp", false},
+        {"bw", "-bw", false},
+        {"p", "p:", false},  // the field without a value is skipped: everything shows again
+        {"dead gg", "gg dead x", true},
+        {"gg", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FilterQuery::Parse(c.later).Narrows(FilterQuery::Parse(c.earlier)), c.narrows)
+            << '"' << c.earlier << "\" then \"" << c.later << '"';
+    }
+}
+
+TEST(FilterQuery, MatchShownTestsOnlyTheRowsShownBefore) {
+    TReplayEntry gg = test::ExampleEntry();
+    gg.Comments = "gg";
+    const std::vector<FilterRecord> records = {MakeFilterRecord(gg), MakeFilterRecord(gg),
+                                               MakeFilterRecord(test::ExampleEntry())};
+    std::vector<std::uint8_t> visible = {0, 1, 1};
+    EXPECT_EQ(FilterQuery::Parse("gg").MatchShown(records, {}, visible), 1u);
+    EXPECT_EQ(visible, (std::vector<std::uint8_t>{0, 1, 0}));
+}
+
 }  // namespace
 }  // namespace tallowin

@@ -1,0 +1,115 @@
+// The filter as the user meets it: 100,000 generated entries in the main window, 1920 by 1080,
+// on the offscreen platform. Each query is typed a character at a time and then taken back; each
+// keystroke is timed from the text to the painted list: parse, match every row, the proxy's
+// new mapping, the count in the status bar and a repaint of the list.
+// Goal: every keystroke under 30 ms. The time of the whole process on the processor is shown
+// beside the wall-clock time: on a machine shared with other work the two part.
+#include <QApplication>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "search/ListFilterModel.h"
+#include "support/CatalogueGenerator.h"
+#include "view/ReplayListView.h"
+
+namespace tallowin {
+namespace {
+
+constexpr std::size_t kRows = 100'000;
+
+const char* const kQueries[] = {
+    "temple", "p:storm map:temple rating>=5", "zvt temple -gg length>20m",
+    "\"nothing like this\"", "date>=2004-01 -bw", "foo:x map:lost",
+};
+
+double ProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Times {
+    std::vector<double> wall, processor;
+    void Add(const Times& more) {
+        wall.insert(wall.end(), more.wall.begin(), more.wall.end());
+        processor.insert(processor.end(), more.processor.begin(), more.processor.end());
+    }
+};
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+}  // namespace
+}  // namespace tallowin
+
+int main(int argc, char** argv) {
+    using namespace tallowin;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QtPrompter prompter;  // nothing in the run asks
+    TMainForm::Services services;
+    services.prompter = &prompter;
+    services.catalogueFolder = folder.path().toStdString() + "/";
+    services.locateStarCraft = [] { return platform::StarCraftInstall{}; };
+    services.animate = false;
+    TMainForm form(std::move(services));
+    form.resize(1920, 1080);
+    form.show();
+    bench::CatalogueGenerator(17).Fill(form.catalogue(), kRows);
+    QCoreApplication::processEvents();
+
+    Times times;
+    const auto keystroke = [&form, &times](const std::string& text) {
+        const auto start = std::chrono::steady_clock::now();
+        const double startProcessor = ProcessorMs();
+        form.FilterChanged(QString::fromStdString(text));
+        form.ReplayList->viewport()->repaint();
+        QCoreApplication::processEvents();
+        times.processor.push_back(ProcessorMs() - startProcessor);
+        times.wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    };
+    keystroke("warm up");
+    keystroke("");
+
+    const auto report = [](const char* name, const Times& t, const std::string& note) {
+        std::printf("%-30s %6.2f %6.2f %6.2f   %6.2f %6.2f %6.2f  %s\n", name,
+                    Percentile(t.wall, 0.5), Percentile(t.wall, 0.9),
+                    *std::max_element(t.wall.begin(), t.wall.end()), Percentile(t.processor, 0.5),
+                    Percentile(t.processor, 0.9),
+                    *std::max_element(t.processor.begin(), t.processor.end()), note.c_str());
+    };
+    Times all;
+    std::printf("%-30s %22s   %22s\n%-30s %6s %6s %6s   %6s %6s %6s  %s\n", "", "wall ms",
+                "processor ms", "query (typed, then erased)", "median", "p90", "max", "median",
+                "p90", "max", "shown");
+    for (const char* query : kQueries) {
+        const std::string text = query;
+        times = {};
+        for (int round = 0; round < 3; ++round) {
+            for (std::size_t n = 1; n <= text.size(); ++n) keystroke(text.substr(0, n));
+            for (std::size_t n = text.size(); n-- > 0;) keystroke(text.substr(0, n));
+        }
+        const Times typed = times;
+        keystroke(text);
+        const std::size_t shown = form.Filter->ShownCount();
+        keystroke("");
+        report(query, typed, std::to_string(shown));
+        all.Add(typed);
+    }
+    report("all", all,
+           std::to_string(all.wall.size()) + " keystrokes, " + std::to_string(kRows) + " entries");
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include "search/ListFilterModel.h"
+
+#include <utility>
+
+#include "platform/FileInfo.h"
+#include "view/ReplayListModel.h"
+
+namespace tallowin {
+
+ListFilterModel::ListFilterModel(ReplayListModel& source, QObject* parent)
+    : QSortFilterProxyModel(parent), catalogue_(source.catalogue()) {
+    // These run before the proxy's own handlers of the same signals (which are connected by
+    // setSourceModel below), so the flags are current when the proxy asks for them.
+    connect(&source, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { RowsInserted(first, last); });
+    connect(&source, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { RowsRemoved(first, last); });
+    connect(&source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                RowsChanged(from.row(), to.row());
+            });
+    connect(&source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { RememberOrder(); });
+    connect(&source, &QAbstractItemModel::layoutChanged, this, [this] { FollowOrder(); });
+    connect(&source, &QAbstractItemModel::modelReset, this, [this] { RebuildAll(); });
+    RebuildAll();
+    setSourceModel(&source);
+    // A row whose entry changes is filtered again at once. The proxy never sorts: a header
+    // click reorders the catalogue itself, and the proxy follows its order.
+    setDynamicSortFilter(true);
+}
+
+FilterRecord ListFilterModel::Record(std::size_t position) const {
+    const TReplayEntry& entry = catalogue_.Entry(position);
+    return decode_ ? MakeFilterRecord(entry, decode_) : MakeFilterRecord(entry);
+}
+
+bool ListFilterModel::RowMatches(std::size_t position) const {
+    return query_.Matches(records_[position], missingKnown_ && missing_[position] != 0);
+}
+
+void ListFilterModel::SetQuery(FilterQuery query) {
+    // Typing on at the end of a word only narrows: only the rows shown now need testing.
+    const bool narrows = query.Narrows(query_);
+    query_ = std::move(query);
+    if (query_.UsesFileState()) EnsureFileStates();
+    const std::span<const std::uint8_t> missing =
+        missingKnown_ ? std::span<const std::uint8_t>(missing_) : std::span<const std::uint8_t>();
+    if (narrows) {
+        query_.MatchShown(records_, missing, shown_);
+    } else {
+        query_.MatchAll(records_, missing, shown_);
+    }
+    // One pass over the flags and one layout change: removing the rows that went, range by
+    // range, costs a move of the whole mapping per range.
+    invalidate();
+}
+
+void ListFilterModel::SetTextDecoder(TextDecoder decode) {
+    decode_ = std::move(decode);
+    RebuildAll();
+    invalidate();
+}
+
+void ListFilterModel::EnsureFileStates() {
+    if (missingKnown_) return;
+    missing_.resize(catalogue_.size());
+    for (std::size_t i = 0; i < catalogue_.size(); ++i)
+        missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
+    missingKnown_ = true;
+}
+
+void ListFilterModel::RebuildAll() {
+    records_.clear();
+    records_.reserve(catalogue_.size());
+    for (std::size_t i = 0; i < catalogue_.size(); ++i) records_.push_back(Record(i));
+    missingKnown_ = false;
+    missing_.clear();
+    if (query_.UsesFileState()) EnsureFileStates();
+    query_.MatchAll(records_, missing_, shown_);
+}
+
+bool ListFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    return !sourceParent.isValid() && IsShown(static_cast<std::size_t>(sourceRow));
+}
+
+void ListFilterModel::RowsInserted(int first, int last) {
+    const auto at = static_cast<std::ptrdiff_t>(first);
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    records_.insert(records_.begin() + at, count, FilterRecord{});
+    shown_.insert(shown_.begin() + at, count, 0);
+    if (missingKnown_) missing_.insert(missing_.begin() + at, count, 0);
+    for (int row = first; row <= last; ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        records_[i] = Record(i);
+        if (missingKnown_)
+            missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
+        shown_[i] = RowMatches(i) ? 1 : 0;
+    }
+}
+
+void ListFilterModel::RowsRemoved(int first, int last) {
+    const auto from = static_cast<std::ptrdiff_t>(first);
+    const auto to = static_cast<std::ptrdiff_t>(last) + 1;
+    records_.erase(records_.begin() + from, records_.begin() + to);
+    shown_.erase(shown_.begin() + from, shown_.begin() + to);
+    if (missingKnown_) missing_.erase(missing_.begin() + from, missing_.begin() + to);
+}
+
+void ListFilterModel::RowsChanged(int first, int last) {
+    if (first < 0) return;
+    for (int row = first; row <= last && static_cast<std::size_t>(row) < records_.size(); ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        records_[i] = Record(i);
+        if (missingKnown_)
+            missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
+        shown_[i] = RowMatches(i) ? 1 : 0;
+    }
+}
+
+void ListFilterModel::RememberOrder() {
+    orderBefore_.resize(catalogue_.size());
+    for (std::size_t i = 0; i < orderBefore_.size(); ++i) orderBefore_[i] = catalogue_.Id(i);
+}
+
+void ListFilterModel::FollowOrder() {
+    if (orderBefore_.size() != records_.size() || orderBefore_.size() != catalogue_.size()) {
+        RebuildAll();
+        return;
+    }
+    // Each row's texts and flags move with its entry; nothing is folded again.
+    std::vector<FilterRecord> records(records_.size());
+    std::vector<std::uint8_t> shown(shown_.size());
+    std::vector<std::uint8_t> missing(missing_.size());
+    for (std::size_t old = 0; old < orderBefore_.size(); ++old) {
+        const auto now = catalogue_.PositionOf(orderBefore_[old]);
+        if (!now) {
+            RebuildAll();
+            return;
+        }
+        records[*now] = std::move(records_[old]);
+        shown[*now] = shown_[old];
+        if (missingKnown_) missing[*now] = missing_[old];
+    }
+    records_ = std::move(records);
+    shown_ = std::move(shown);
+    missing_ = std::move(missing);
+    orderBefore_.clear();
+}
+
+}  // namespace tallowin
