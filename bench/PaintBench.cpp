@@ -1,12 +1,15 @@
 // Painting the list: 100,000 entries in a 1920 by 1080 list, a full repaint and a page-down
 // scroll with its repaint, rendered into an image on the offscreen platform.
-// Goal: a full repaint under 16 ms (median).
+// Goal: a full repaint under 16 ms (median), also when every text is CP949 (a Korean catalogue
+// of the Windows program), read through the decoded-text cache: warm (the rows were painted
+// before) and cold (every text decoded anew for the paint, as after a change of code page).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -15,18 +18,46 @@
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListModel.h"
 #include "view/ReplayListView.h"
+#include "view/TextCodec.h"
+#include "platform/CodePages.h"
 
 namespace tallowin {
 namespace {
 
+// Every text of the catalogue in Korean, as CP949 bytes.
+void MakeKorean(Catalogue& catalogue) {
+    static const std::array<const char*, 8> kWords = {"투혼",   "이영호", "이제동", "송병구",
+                                                      "좋은",   "경기",   "매크로", "역전승"};
+    auto korean = platform::OpenCodePage(949);
+    std::array<std::string, kWords.size()> words;
+    for (std::size_t i = 0; i < kWords.size(); ++i) words[i] = korean->Encode(kWords[i]).value();
+    std::size_t n = 0;
+    const auto next = [&] { return words[n++ % words.size()]; };
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        TReplayEntry& e = catalogue.Entry(i);
+        e.FileName = "C:\\Replays\\" + next() + " vs " + next() + ".rep";
+        e.Map = next();
+        e.Platform.Version = next();
+        e.Comments.clear();
+        for (int w = static_cast<int>(i % 12); w > 0; --w) e.Comments += next() + " ";
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            e.Winners[slot].Name = next();
+            e.Losers[slot].Name = next();
+        }
+    }
+    catalogue.NotifyAllChanged();
+}
+
 struct PaintedList {
     Catalogue catalogue;
-    ReplayListModel model{catalogue};
+    TextCodec texts;
+    ReplayListModel model{texts};
     ReplayListView view;
     QImage image;
 
-    PaintedList() {
+    explicit PaintedList(CodePageNumber codePage) : texts(catalogue, codePage) {
         bench::FillCatalogue(catalogue, 100000);
+        if (codePage == 949) MakeKorean(catalogue);
         view.setModel(&model);
         view.resize(1920, 1080);
         // The designed widths, Map and Comments widened to fill the screen.
@@ -46,7 +77,12 @@ struct PaintedList {
 };
 
 PaintedList& List() {
-    static PaintedList list;
+    static PaintedList list(kWesternCodePage);
+    return list;
+}
+
+PaintedList& KoreanList() {
+    static PaintedList list(949);
     return list;
 }
 
@@ -71,8 +107,29 @@ void BM_PageDownAndRepaint(benchmark::State& state) {
     }
 }
 
+void BM_FullRepaintCp949(benchmark::State& state) {
+    PaintedList& list = KoreanList();
+    list.view.verticalScrollBar()->setValue(0);
+    for (auto _ : state) {
+        list.Render();
+        benchmark::DoNotOptimize(list.image.constBits());
+    }
+}
+
+void BM_FullRepaintCp949Cold(benchmark::State& state) {
+    PaintedList& list = KoreanList();
+    list.view.verticalScrollBar()->setValue(0);
+    for (auto _ : state) {
+        list.catalogue.NotifyAllChanged();  // the cache forgets every row
+        list.Render();
+        benchmark::DoNotOptimize(list.image.constBits());
+    }
+}
+
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(BM_PageDownAndRepaint)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_FullRepaintCp949)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_FullRepaintCp949Cold)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 }  // namespace
 }  // namespace tallowin

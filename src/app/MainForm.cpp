@@ -19,15 +19,18 @@
 #include <memory>
 #include <utility>
 
+#include "catalogue/CodePageSettings.h"
 #include "catalogue/DateTime.h"
 #include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/CodePages.h"
 #include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListHeader.h"
 #include "view/ReplayListModel.h"
 #include "view/ReplayListView.h"
 #include "view/Sort.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -62,6 +65,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     listFont.setPixelSize(kFontPixelSize);
     setFont(listFont);
     resize(kClientWidth, kClientHeight);  // the frame around it is the window manager's
+    // Made before the list's model, so that its cache hears of a change before the list asks.
+    texts_ = std::make_unique<TextCodec>(catalogue_, UserCodePage());
     BuildToolBar();
     BuildList();
     StatusBar = statusBar();
@@ -80,6 +85,15 @@ TMainForm::~TMainForm() {
     // The list and its model hold on to the catalogue, a member that goes before the children.
     delete std::exchange(ReplayList, nullptr);
     delete model_;
+}
+
+CodePageNumber TMainForm::UserCodePage() const {
+    return services_.userCodePage.value_or(platform::UserCodePage());
+}
+
+void TMainForm::ApplyTextSettings() {
+    texts_->SetWriteInCodePage(Settings.WriteInCodePage);
+    texts_->SetCodePage(StoredCodePage(Settings.CodePage, UserCodePage()));
 }
 
 QToolButton* TMainForm::AddButton(int image, const QString& hint, void (TMainForm::*handler)()) {
@@ -138,7 +152,7 @@ void TMainForm::BuildToolBar() {
 }
 
 void TMainForm::BuildList() {
-    model_ = new ReplayListModel(catalogue_, this);
+    model_ = new ReplayListModel(*texts_, this);
     ReplayList = new ReplayListView(this);
     Header = new ReplayListHeader(ReplayList);
     ReplayList->setHeader(Header);
@@ -204,6 +218,7 @@ void TMainForm::LoadList() {
     Header->ApplyLayout(Settings.Columns);
     ReplayList->Delegate().SetStartColor(Settings.StartColor);
     ReplayList->Delegate().SetEndColor(Settings.EndColor);
+    ApplyTextSettings();
 }
 
 void TMainForm::SaveList() {

@@ -8,6 +8,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueFile.h"
+#include "catalogue/CodePage.h"
 #include "platform/Prompter.h"
 #include "platform/WineRegistry.h"
 #include "search/SearchRec.h"
@@ -30,6 +31,7 @@ class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
+class TextCodec;
 
 // The one main window: the catalogue list under a toolbar of commands. Each command handler
 // keeps its name here and forwards to the command code of its subsystem.
@@ -54,6 +56,9 @@ public:
         LinkOpener* linkOpener = nullptr;
         // Ends the program after Run Starcraft; QApplication::quit when not set.
         std::function<void()> quit;
+        // The code page of the user's locale, the default of older texts; the system's when
+        // not set.
+        std::optional<CodePageNumber> userCodePage;
         bool animate = true;
     };
 
@@ -73,6 +78,11 @@ public:
     std::string FDFolder;  // where the folder dialog of bulk adding opens
 
     Catalogue& catalogue() { return catalogue_; }
+    // How the catalogue's texts read and are written back; the list, the dialogs, the search
+    // and the filter all go through it.
+    TextCodec& texts() { return *texts_; }
+    // The code page older texts read in when the settings name none.
+    CodePageNumber UserCodePage() const;
     ReplayListView* ReplayList = nullptr;
     ReplayListHeader* Header = nullptr;
     QToolBar* ToolBar = nullptr;
@@ -156,10 +166,13 @@ private:
     void BuildList();
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
+    // Reads texts as the settings say (the code page stored, or the locale's).
+    void ApplyTextSettings();
     int SavedColumnWidth(int column) const;
 
     Services services_;
     Catalogue catalogue_;
+    std::unique_ptr<TextCodec> texts_;
     ReplayListModel* model_ = nullptr;
     bool shownOnce_ = false;
 };

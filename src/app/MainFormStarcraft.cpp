@@ -4,12 +4,14 @@
 
 #include "about/AboutForm.h"
 #include "about/LinkOpener.h"
+#include "catalogue/CodePageSettings.h"
 #include "app/MainForm.h"
 #include "platform/GameLauncher.h"
 #include "starcraft/StarcraftCommands.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListView.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -29,14 +31,19 @@ platform::GameLauncher& LauncherOr(platform::GameLauncher* given) {
 // StarCraft versions, running the game, settings and the about box.
 
 void TMainForm::SettingsBtnClick() {
-    const auto options = RunSettingsDialog({VersionsFile(*this), SCPath, Settings.StartColor,
-                                            Settings.EndColor, Settings.ReadReplayFacts},
-                                           prompter(), fileWriter(), this);
+    const auto options =
+        RunSettingsDialog({VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
+                           Settings.ReadReplayFacts, texts().CodePage(), UserCodePage(),
+                           Settings.WriteInCodePage},
+                          prompter(), fileWriter(), this);
     if (!options) return;
     const RatingColors& colors = options->Colors;
     Settings.StartColor = colors.Start;
     Settings.EndColor = colors.End;
     Settings.ReadReplayFacts = options->ReadReplayFacts;
+    Settings.CodePage = CodePageToStore(options->CodePage, UserCodePage());
+    Settings.WriteInCodePage = options->WriteInCodePage;
+    ApplyTextSettings();  // a new code page refreshes every row
     ReplayList->Delegate().SetStartColor(colors.Start);
     ReplayList->Delegate().SetEndColor(colors.End);
     BuildSCMenu();

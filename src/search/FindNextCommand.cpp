@@ -11,10 +11,10 @@
 
 namespace tallowin {
 
-bool FindNextInList(const Catalogue& catalogue, QAbstractItemView& list,
+bool FindNextInList(DecodedTexts& texts, QAbstractItemView& list,
                     const TReplaySearchRec& rec, std::optional<RowId>& lastFound,
                     Prompter& prompter, QWidget* parent) {
-    const FindNextResult result = FindNext(catalogue, rec, lastFound);
+    const FindNextResult result = FindNext(texts, rec, lastFound);
     if (result.What == FindNextResult::Outcome::OpenFind) return false;
 
     QItemSelectionModel& selection = *list.selectionModel();

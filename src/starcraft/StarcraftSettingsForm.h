@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CodePage.h"
 #include "catalogue/FileIo.h"
 #include "catalogue/ReplayEntry.h"
 #include "platform/Prompter.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -29,6 +31,9 @@ struct StarcraftSettings {
     TColor StartColor = 0;
     TColor EndColor = 0;
     bool ReadReplayFacts = false;
+    CodePageNumber CodePage = kWesternCodePage;        // the one texts are read in now
+    CodePageNumber LocaleCodePage = kWesternCodePage;  // the one not stored, being the default
+    bool WriteInCodePage = false;
 };
 
 struct RatingColors {
@@ -40,6 +45,8 @@ struct RatingColors {
 struct OtherOptions {
     RatingColors Colors;
     bool ReadReplayFacts = false;
+    CodePageNumber CodePage = kWesternCodePage;
+    bool WriteInCodePage = false;
 };
 
 // A push button with a drop-down arrow that keeps the colour picked for it. Its menu is
@@ -60,7 +67,7 @@ protected:
 };
 
 // The StarCraft versions (kept in the catalogue file and written the moment they change), the
-// two rating colours and whether replay files are read (written on OK).
+// two rating colours, whether replay files are read and how older texts read (written on OK).
 class TStarcraftSettingsForm final : public QDialog {
     Q_OBJECT
 
@@ -78,6 +85,8 @@ public:
     ColorButton* StartColorBtn = nullptr;
     ColorButton* EndColorBtn = nullptr;
     QCheckBox* ReadReplayFactsCheck = nullptr;
+    QComboBox* CodePageCombo = nullptr;
+    QCheckBox* WriteInCodePageCheck = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QMenu* FormatBackground = nullptr;
@@ -102,6 +111,7 @@ public:
     ColorButton* MenuOwner() const { return menuOwner_; }
     RatingColors Colors() const;
     OtherOptions Options() const;
+    CodePageNumber ChosenCodePage() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
