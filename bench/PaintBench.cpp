@@ -87,13 +87,19 @@ PaintedList& KoreanList() {
     return list;
 }
 
-void BM_FullRepaint(benchmark::State& state) {
-    PaintedList& list = List();
+// Full repaints from the top, each after `before`.
+template <typename Before>
+void Repaints(benchmark::State& state, PaintedList& list, Before&& before) {
     list.view.verticalScrollBar()->setValue(0);
     for (auto _ : state) {
+        before(list);
         list.Render();
         benchmark::DoNotOptimize(list.image.constBits());
     }
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    Repaints(state, List(), [](PaintedList&) {});
 }
 
 void BM_PageDownAndRepaint(benchmark::State& state) {
@@ -109,34 +115,17 @@ void BM_PageDownAndRepaint(benchmark::State& state) {
 }
 
 void BM_FullRepaintCp949(benchmark::State& state) {
-    PaintedList& list = KoreanList();
-    list.view.verticalScrollBar()->setValue(0);
-    for (auto _ : state) {
-        list.Render();
-        benchmark::DoNotOptimize(list.image.constBits());
-    }
+    Repaints(state, KoreanList(), [](PaintedList&) {});
 }
 
-// The paint decodes every row it shows.
+// The paint decodes every row it shows: the cache forgets every row, the view hears nothing.
 void BM_FullRepaintCp949Cold(benchmark::State& state) {
-    PaintedList& list = KoreanList();
-    list.view.verticalScrollBar()->setValue(0);
-    for (auto _ : state) {
-        list.texts.Rows().Reset();  // the cache forgets every row, the view hears nothing
-        list.Render();
-        benchmark::DoNotOptimize(list.image.constBits());
-    }
+    Repaints(state, KoreanList(), [](PaintedList& list) { list.texts.Rows().Reset(); });
 }
 
 // What a change of code page costs once: every row told it changed, then the paint.
 void BM_CodePageChangeAndRepaint(benchmark::State& state) {
-    PaintedList& list = KoreanList();
-    list.view.verticalScrollBar()->setValue(0);
-    for (auto _ : state) {
-        list.catalogue.NotifyAllChanged();
-        list.Render();
-        benchmark::DoNotOptimize(list.image.constBits());
-    }
+    Repaints(state, KoreanList(), [](PaintedList& list) { list.catalogue.NotifyAllChanged(); });
 }
 
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(10);
