@@ -16,19 +16,19 @@
 
 #include "ViewBenchCatalogue.h"
 #include "catalogue/ColumnLayout.h"
+#include "platform/CodePages.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListModel.h"
 #include "view/ReplayListView.h"
 #include "view/TextCodec.h"
-#include "platform/CodePages.h"
 
 namespace tallowin {
 namespace {
 
 // Every text of the catalogue in Korean, as CP949 bytes.
 void MakeKorean(Catalogue& catalogue) {
-    static const std::array<const char*, 8> kWords = {"투혼",   "이영호", "이제동", "송병구",
-                                                      "좋은",   "경기",   "매크로", "역전승"};
+    static const std::array<const char*, 8> kWords = {"투혼", "이영호", "이제동", "송병구",
+                                                      "좋은", "경기",   "매크로", "역전승"};
     auto korean = platform::OpenCodePage(949);
     std::array<std::string, kWords.size()> words;
     for (std::size_t i = 0; i < kWords.size(); ++i) words[i] = korean->Encode(kWords[i]).value();

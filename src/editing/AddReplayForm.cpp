@@ -574,7 +574,8 @@ void TAddReplayForm::ReadShared(TReplayEntry& entry) const {
     entry.Map = MapBytes();
     entry.Comments = codec_->Edited(CommentsEdit->text(), shown_.Comments);
     entry.Platform.Broodwar = SCPlatFormCombo1->currentIndex() != 0;
-    entry.Platform.Version = codec_->Edited(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
+    entry.Platform.Version =
+        codec_->Edited(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
     entry.Rating = ratingTag_;
 }
 

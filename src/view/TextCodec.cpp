@@ -32,17 +32,18 @@ QString TextCodec::Shown(std::string_view bytes) {
 
 std::string TextCodec::Edited(const QString& text, std::string_view original) {
     const QByteArray utf8 = text.toUtf8();
-    EditedText edited =
-        BytesForEditedText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                           original, writeInCodePage_, *converter_);
+    EditedText edited = BytesForEditedText(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), original,
+        writeInCodePage_, *converter_);
     notInCodePage_ = notInCodePage_ || edited.NotInCodePage;
     return std::move(edited.Bytes);
 }
 
 QString CodePageCaption(CodePageNumber number) {
     const CodePageInfo* info = FindCodePage(number);
-    const QString name = info ? QString::fromLatin1(info->Name.data(), static_cast<qsizetype>(info->Name.size()))
-                              : QStringLiteral("Code page");
+    const QString name =
+        info ? QString::fromLatin1(info->Name.data(), static_cast<qsizetype>(info->Name.size()))
+             : QStringLiteral("Code page");
     return QStringLiteral("%1 (%2)").arg(name).arg(number);
 }
 

@@ -1,14 +1,14 @@
 // Catalogues of the Windows program hold their texts in the legacy code page of the machine
 // that wrote them; these tests give the program such bytes, written here, and look at what
 // the user reads, finds and gets back in the file.
-#include <QComboBox>
+#include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "app/MainForm.h"
 #include "catalogue/CatalogueFile.h"
