@@ -19,16 +19,19 @@
 #include <memory>
 #include <utility>
 
+#include "catalogue/CodePageSettings.h"
 #include "catalogue/DateTime.h"
 #include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
 #include "search/ListFilterModel.h"
+#include "platform/CodePages.h"
 #include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListHeader.h"
 #include "view/ReplayListModel.h"
 #include "view/ReplayListView.h"
 #include "view/Sort.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -63,6 +66,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     listFont.setPixelSize(kFontPixelSize);
     setFont(listFont);
     resize(kClientWidth, kClientHeight);  // the frame around it is the window manager's
+    // Made before the list's model, so that its cache hears of a change before the list asks.
+    texts_ = std::make_unique<TextCodec>(catalogue_, UserCodePage());
     BuildToolBar();
     BuildList();
     StatusBar = statusBar();
@@ -83,6 +88,22 @@ TMainForm::~TMainForm() {
     delete std::exchange(ReplayList, nullptr);
     delete std::exchange(Filter, nullptr);
     delete model_;
+}
+
+CodePageNumber TMainForm::UserCodePage() const {
+    return services_.userCodePage.value_or(platform::UserCodePage());
+}
+
+void TMainForm::ApplyTextSettings() {
+    texts_->SetWriteInCodePage(Settings.WriteInCodePage);
+    const CodePageNumber before = texts_->CodePage();
+    texts_->SetCodePage(StoredCodePage(Settings.CodePage, UserCodePage()));
+    // The filter keeps its own folded texts: they are made again in the new code page.
+    if (Filter && texts_->CodePage() != before) FilterDecodesAsShown();
+}
+
+void TMainForm::FilterDecodesAsShown() {
+    Filter->SetTextDecoder([this](std::string_view bytes) { return texts_->Decode(bytes); });
 }
 
 QToolButton* TMainForm::AddButton(int image, const QString& hint, void (TMainForm::*handler)()) {
@@ -147,7 +168,7 @@ void TMainForm::BuildToolBar() {
 }
 
 void TMainForm::BuildList() {
-    model_ = new ReplayListModel(catalogue_, this);
+    model_ = new ReplayListModel(*texts_, this);
     ReplayList = new ReplayListView(this);
     Header = new ReplayListHeader(ReplayList);
     ReplayList->setHeader(Header);
@@ -233,6 +254,7 @@ void TMainForm::LoadList() {
     Header->ApplyLayout(Settings.Columns);
     ReplayList->Delegate().SetStartColor(Settings.StartColor);
     ReplayList->Delegate().SetEndColor(Settings.EndColor);
+    ApplyTextSettings();
 }
 
 void TMainForm::SaveList() {

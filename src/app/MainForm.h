@@ -10,6 +10,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueFile.h"
+#include "catalogue/CodePage.h"
 #include "platform/Prompter.h"
 #include "platform/WineRegistry.h"
 #include "search/SearchRec.h"
@@ -38,6 +39,7 @@ class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
 class WatchSession;
+class TextCodec;
 
 // The one main window: the catalogue list under a toolbar of commands. Each command handler
 // keeps its name here and forwards to the command code of its subsystem.
@@ -62,6 +64,9 @@ public:
         LinkOpener* linkOpener = nullptr;
         // Ends the program after Run Starcraft; QApplication::quit when not set.
         std::function<void()> quit;
+        // The code page of the user's locale, the default of older texts; the system's when
+        // not set.
+        std::optional<CodePageNumber> userCodePage;
         bool animate = true;
         // Most folders the watching of replay folders may watch (0: the system's limit).
         std::size_t watchLimit = 0;
@@ -83,6 +88,11 @@ public:
     std::string FDFolder;  // where the folder dialog of bulk adding opens
 
     Catalogue& catalogue() { return catalogue_; }
+    // How the catalogue's texts read and are written back; the list, the dialogs, the search
+    // and the filter all go through it.
+    TextCodec& texts() { return *texts_; }
+    // The code page older texts read in when the settings name none.
+    CodePageNumber UserCodePage() const;
     ReplayListView* ReplayList = nullptr;
     ReplayListHeader* Header = nullptr;
     QToolBar* ToolBar = nullptr;
@@ -202,10 +212,13 @@ private:
     void BuildGameButtons();
     // Puts the filter between the list and its model, and its field on the toolbar.
     void BuildFilter();
+    void FilterDecodesAsShown();
     void ShowFilterCount();
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     QToolButton* AddButton(const QIcon& icon, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
+    // Reads texts as the settings say (the code page stored, or the locale's).
+    void ApplyTextSettings();
     int SavedColumnWidth(int column) const;
     void ShowLoadFailure(const std::exception& error);
     // The way out of a close that cannot save where it should: `reason` says why. True when
@@ -217,6 +230,7 @@ private:
 
     Services services_;
     Catalogue catalogue_;
+    std::unique_ptr<TextCodec> texts_;
     ReplayListModel* model_ = nullptr;
     bool shownOnce_ = false;
     std::string unreadCatalogue_;

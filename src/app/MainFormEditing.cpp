@@ -11,7 +11,8 @@ namespace tallowin {
 namespace {
 
 EditingContext Editing(TMainForm& form) {
-    return {&form, form.prompter(), form.catalogue(), form.SCPath, form.Settings.ReadReplayFacts};
+    return {&form, form.prompter(), form.catalogue(), form.SCPath, form.Settings.ReadReplayFacts,
+            &form.texts()};
 }
 
 // An error a command does not handle ends it and shows in the error box; it must not leave

@@ -44,6 +44,7 @@ QString Count(std::size_t n) {
 
 void TMainForm::BuildFilter() {
     Filter = new ListFilterModel(*model_, this);
+    FilterDecodesAsShown();
     ReplayList->setModel(Filter);
 
     auto* gap = new QWidget(ToolBar);

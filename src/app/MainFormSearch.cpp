@@ -8,6 +8,7 @@
 #include "search/SearchForm.h"
 #include "view/QtText.h"
 #include "view/ReplayListView.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -29,7 +30,7 @@ void TMainForm::FindBtnClick() {
 }
 
 void TMainForm::FindNextBtnClick() {
-    if (!FindNextInList(catalogue(), *ReplayList, SearchRec, LastFound, prompter(), this)) {
+    if (!FindNextInList(texts().Rows(), *ReplayList, SearchRec, LastFound, prompter(), this)) {
         FindBtnClick();
     }
 }

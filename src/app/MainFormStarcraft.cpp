@@ -4,12 +4,14 @@
 
 #include "about/AboutForm.h"
 #include "about/LinkOpener.h"
+#include "catalogue/CodePageSettings.h"
 #include "app/MainForm.h"
 #include "platform/GameLauncher.h"
 #include "starcraft/StarcraftCommands.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListView.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -31,7 +33,8 @@ platform::GameLauncher& LauncherOr(platform::GameLauncher* given) {
 void TMainForm::SettingsBtnClick() {
     const auto options = RunSettingsDialog(
         {VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
-         Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders()},
+         Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders(), texts().CodePage(),
+         UserCodePage(), Settings.WriteInCodePage},
         prompter(), fileWriter(), this);
     if (!options) return;
     const RatingColors& colors = options->Colors;
@@ -42,6 +45,9 @@ void TMainForm::SettingsBtnClick() {
         Settings.Watch = options->Watch;
         ApplyWatchSettings();
     }
+    Settings.CodePage = CodePageToStore(options->CodePage, UserCodePage());
+    Settings.WriteInCodePage = options->WriteInCodePage;
+    ApplyTextSettings();  // a new code page refreshes every row
     ReplayList->Delegate().SetStartColor(colors.Start);
     ReplayList->Delegate().SetEndColor(colors.End);
     BuildSCMenu();

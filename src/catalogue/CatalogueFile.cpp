@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "catalogue/CodePageSettings.h"
 #include "catalogue/EntrySection.h"
 #include "catalogue/IniFile.h"
 #include "catalogue/IniSyntax.h"
@@ -54,6 +55,16 @@ public:
         settings.EndColor = end ? ReadIniColor(*end, kDefaultEndColor) : kDefaultEndColor;
         const auto readFacts = Get(kReadReplayFacts);
         settings.ReadReplayFacts = readFacts && ReadIniBool(*readFacts, false);
+        settings.CodePage.reset();
+        // A number the program does not offer reads as no choice, and goes at the next save.
+        if (const auto codePage = Get(kCodePage)) {
+            const std::int32_t number = ReadIniInteger(*codePage, -1);
+            if (number >= 0 && number <= 0xFFFF &&
+                FindCodePage(static_cast<CodePageNumber>(number)) != nullptr)
+                settings.CodePage = number;
+        }
+        const auto inCodePage = Get(kWriteInCodePage);
+        settings.WriteInCodePage = inCodePage && ReadIniBool(*inCodePage, false);
         settings.Watch = watch_.Result();
     }
 
@@ -63,12 +74,16 @@ private:
     static constexpr int kStartColor = kColumnCount + 1;
     static constexpr int kEndColor = kColumnCount + 2;
     static constexpr int kReadReplayFacts = kColumnCount + 3;
+    static constexpr int kCodePage = kColumnCount + 4;
+    static constexpr int kWriteInCodePage = kColumnCount + 5;
 
     static int Index(std::string_view key) {
         if (SameText(key, kColumnPosKey)) return kColumnPos;
         if (SameText(key, kStartColorKey)) return kStartColor;
         if (SameText(key, kEndColorKey)) return kEndColor;
         if (SameText(key, kReadReplayFactsKey)) return kReadReplayFacts;
+        if (SameText(key, kCodePageKey)) return kCodePage;
+        if (SameText(key, kWriteInCodePageKey)) return kWriteInCodePage;
         for (int c = 0; c < kColumnCount; ++c) {
             if (SameText(key, WidthKey(c))) return c;
         }
@@ -86,7 +101,7 @@ private:
         return v ? ReadIniInteger(*v, kDefaultColumnWidth) : kDefaultColumnWidth;
     }
 
-    std::array<std::optional<std::string>, kColumnCount + 4> values_;
+    std::array<std::optional<std::string>, kColumnCount + 6> values_;
     WatchSettingsReader watch_;
 };
 
@@ -173,6 +188,18 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
         AppendIniBool(out, true);
         out += "\r\n";
     }
+    if (settings.CodePage) {
+        out += kCodePageKey;
+        out += '=';
+        AppendIniInteger(out, *settings.CodePage);
+        out += "\r\n";
+    }
+    if (settings.WriteInCodePage) {
+        out += kWriteInCodePageKey;
+        out += '=';
+        AppendIniBool(out, true);
+        out += "\r\n";
+    }
     AppendWatchSettings(out, settings.Watch);
 }
 
@@ -236,7 +263,7 @@ int ReadSavedColumnWidth(const std::string& fileName, int column) {
 }
 
 void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
-                       bool readReplayFacts, AtomicFileWriter& writer) {
+                       bool readReplayFacts, const TextOptions& text, AtomicFileWriter& writer) {
     UpdateIniFile(fileName, writer, [&](IniFile& ini) {
         ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
         ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
@@ -246,6 +273,16 @@ void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor en
             ini.WriteString(kSettingsSection, kReadReplayFactsKey, "1");
         } else {
             ini.DeleteKey(kSettingsSection, kReadReplayFactsKey);
+        }
+        if (text.CodePage) {
+            ini.WriteString(kSettingsSection, kCodePageKey, std::to_string(*text.CodePage));
+        } else {
+            ini.DeleteKey(kSettingsSection, kCodePageKey);
+        }
+        if (text.WriteInCodePage) {
+            ini.WriteString(kSettingsSection, kWriteInCodePageKey, "1");
+        } else {
+            ini.DeleteKey(kSettingsSection, kWriteInCodePageKey);
         }
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,18 @@ struct CatalogueSettings {
     bool ReadReplayFacts = false;
     // Watched replay folders and the copies of every game; all off by default.
     WatchSettings Watch{};
+    // The legacy code page of texts that are not UTF-8, as stored: nothing while it is the one
+    // of the user's locale (CodePageSettings.h turns it into the code page used).
+    std::optional<std::int32_t> CodePage;
+    // Whether edited texts are written in that code page when they fit; off unless turned on.
+    bool WriteInCodePage = false;
+};
+
+// The settings section's keys of the texts (kept apart from the colours so that each dialog
+// field's key is written only when it differs from its default).
+struct TextOptions {
+    std::optional<std::int32_t> CodePage;
+    bool WriteInCodePage = false;
 };
 
 // Replaces the catalogue with the file's entry sections, in file order, and applies the settings
@@ -57,9 +71,9 @@ int ReadSavedColumnWidth(const std::string& fileName, int column);
 
 // Writes what the settings dialog keeps in the settings section, in one replacement of the
 // file: both rating colours, and "ReadReplayFacts=1" while replay files are read (the key is
-// removed when that is off).
+// removed when that is off), "CodePage" while one is stored and "WriteInCodePage=1" while on.
 void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
-                       bool readReplayFacts, AtomicFileWriter& writer);
+                       bool readReplayFacts, const TextOptions& text, AtomicFileWriter& writer);
 
 // The versions section. Reads go to the file each time (another copy of the program may have
 // changed it); a missing or unreadable file has no versions. Each write replaces the file

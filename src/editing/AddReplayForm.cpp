@@ -28,6 +28,7 @@
 #include "view/ImageList.h"
 #include "view/QtText.h"
 #include "view/QtTime.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -69,7 +70,11 @@ QLabel* MakeLabel(const char* text, QWidget* parent, bool bold = false) {
 }  // namespace
 
 TAddReplayForm::TAddReplayForm(const std::string& scPath, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), scPath_(scPath), prompter_(prompter) {
+    : QDialog(parent),
+      scPath_(scPath),
+      prompter_(prompter),
+      ownCodec_(std::make_unique<TextCodec>()),
+      codec_(ownCodec_.get()) {
     setWindowTitle(QStringLiteral("Add Replay"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -410,16 +415,16 @@ void TAddReplayForm::SwapTeamsBtnClick() {
 
 void TAddReplayForm::SetFileName(std::string bytes) {
     fileName_ = std::move(bytes);
-    FileNameEdit->setText(Q(fileName_));
+    FileNameEdit->setText(codec_->Shown(fileName_));
 }
 
 std::string TAddReplayForm::MapBytes() const {
     const QString text = MapNameEdit->currentText();
-    if (text == Q(shown_.Map)) return shown_.Map;
+    if (text == codec_->Shown(shown_.Map)) return shown_.Map;
     // A name taken from the list keeps the bytes of its file name.
     const int item = MapNameEdit->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (item >= 0) return MapNameEdit->itemData(item).toByteArray().toStdString();
-    return FromQString(text);
+    return codec_->Edited(text, shown_.Map);
 }
 
 void TAddReplayForm::PrepareAdd() {
@@ -436,14 +441,14 @@ void TAddReplayForm::PrepareEntry(const TReplayEntry& entry) {
     SetFileName(entry.FileName);
     GameTypeCombo->setCurrentIndex(entry.GameType);
     GameLengthEdit->setTime(ToQTime(entry.Length));
-    MapNameEdit->setEditText(Q(entry.Map));
+    MapNameEdit->setEditText(codec_->Shown(entry.Map));
     SCPlatFormCombo1->setCurrentIndex(entry.Platform.Broodwar ? 1 : 0);
-    SCPlatFormCombo2->setEditText(Q(entry.Platform.Version));
+    SCPlatFormCombo2->setEditText(codec_->Shown(entry.Platform.Version));
     ShowRating(entry.Rating);
-    CommentsEdit->setText(Q(entry.Comments));
+    CommentsEdit->setText(codec_->Shown(entry.Comments));
     for (int k = 0; k < kTeamSlots; ++k) {
-        PlayerEdit(k + 1)->setText(Q(entry.Winners[static_cast<std::size_t>(k)].Name));
-        PlayerEdit(k + 5)->setText(Q(entry.Losers[static_cast<std::size_t>(k)].Name));
+        PlayerEdit(k + 1)->setText(codec_->Shown(entry.Winners[static_cast<std::size_t>(k)].Name));
+        PlayerEdit(k + 5)->setText(codec_->Shown(entry.Losers[static_cast<std::size_t>(k)].Name));
     }
     for (int k = 0; k < kTeamSlots; ++k) {
         SetRace(k + 1, entry.Winners[static_cast<std::size_t>(k)].Race);
@@ -494,7 +499,7 @@ void TAddReplayForm::ShowCommonValues(const std::vector<const TReplayEntry*>& en
     // Bytes as the entries hold them, so a value shown and left alone keeps them.
     const auto map = Common(entries, [](const TReplayEntry& e) { return e.Map; });
     shown_.Map = map.value_or(std::string());
-    MapNameEdit->setEditText(Q(shown_.Map));
+    MapNameEdit->setEditText(codec_->Shown(shown_.Map));
     if (!map) MapNameEdit->lineEdit()->setPlaceholderText(several);
 
     const auto broodwar =
@@ -504,7 +509,7 @@ void TAddReplayForm::ShowCommonValues(const std::vector<const TReplayEntry*>& en
 
     const auto version = Common(entries, [](const TReplayEntry& e) { return e.Platform.Version; });
     shown_.Platform.Version = version.value_or(std::string());
-    SCPlatFormCombo2->setEditText(Q(shown_.Platform.Version));
+    SCPlatFormCombo2->setEditText(codec_->Shown(shown_.Platform.Version));
     if (!version) SCPlatFormCombo2->lineEdit()->setPlaceholderText(several);
 
     if (const auto rating = Common(entries, [](const TReplayEntry& e) { return e.Rating; })) {
@@ -515,7 +520,7 @@ void TAddReplayForm::ShowCommonValues(const std::vector<const TReplayEntry*>& en
 
     const auto comments = Common(entries, [](const TReplayEntry& e) { return e.Comments; });
     shown_.Comments = comments.value_or(std::string());
-    CommentsEdit->setText(Q(shown_.Comments));
+    CommentsEdit->setText(codec_->Shown(shown_.Comments));
     if (!comments) CommentsEdit->setPlaceholderText(several);
 }
 
@@ -559,17 +564,18 @@ void TAddReplayForm::ReadChanged(TReplayEntry& entry) const {
     if (changed_ & kPlatformField) entry.Platform.Broodwar = SCPlatFormCombo1->currentIndex() != 0;
     if (changed_ & kVersionField)
         entry.Platform.Version =
-            FromQString(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
+            codec_->Edited(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
     if (changed_ & kRatingField) entry.Rating = ratingTag_;
     if (changed_ & kCommentsField)
-        entry.Comments = FromQString(CommentsEdit->text(), shown_.Comments);
+        entry.Comments = codec_->Edited(CommentsEdit->text(), shown_.Comments);
 }
 
 void TAddReplayForm::ReadShared(TReplayEntry& entry) const {
     entry.Map = MapBytes();
-    entry.Comments = FromQString(CommentsEdit->text(), shown_.Comments);
+    entry.Comments = codec_->Edited(CommentsEdit->text(), shown_.Comments);
     entry.Platform.Broodwar = SCPlatFormCombo1->currentIndex() != 0;
-    entry.Platform.Version = FromQString(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
+    entry.Platform.Version =
+        codec_->Edited(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
     entry.Rating = ratingTag_;
 }
 
@@ -582,9 +588,9 @@ void TAddReplayForm::ReadEntry(TReplayEntry& entry) const {
     entry.GameType = item >= 0 ? item : shown_.GameType;
     for (std::size_t k = 0; k < kTeamSlots; ++k) {
         entry.Winners[k].Name =
-            FromQString(PlayerEdit(static_cast<int>(k) + 1)->text(), shown_.Winners[k].Name);
+            codec_->Edited(PlayerEdit(static_cast<int>(k) + 1)->text(), shown_.Winners[k].Name);
         entry.Losers[k].Name =
-            FromQString(PlayerEdit(static_cast<int>(k) + 5)->text(), shown_.Losers[k].Name);
+            codec_->Edited(PlayerEdit(static_cast<int>(k) + 5)->text(), shown_.Losers[k].Name);
     }
     for (std::size_t k = 0; k < kTeamSlots; ++k) {
         entry.Winners[k].Race = static_cast<std::uint8_t>(Race(static_cast<int>(k) + 1));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QToolButton;
 namespace tallowin {
 
 class Prompter;
+class TextCodec;
 namespace replay {
 struct GameFacts;
 }
@@ -81,6 +83,9 @@ public:
 
     // Whether choosing a file with Browse reads its facts at once.
     void SetReadFactsOnBrowse(bool on) { readFactsOnBrowse_ = on; }
+    // How the entries' texts read and how edited ones are written (the main window's); before
+    // the dialog is prepared. Without it texts that are not UTF-8 read as Western 1252.
+    void SetTextCodec(TextCodec& codec) { codec_ = &codec; }
 
     // The window height, frame included, and OK and Cancel 57 pixels above it.
     int FormHeight() const { return formHeight_; }
@@ -191,6 +196,8 @@ private:
     std::size_t multipleCount_ = 0;
     // What the controls were filled with, so that text the user left alone keeps its bytes.
     TReplayEntry shown_;
+    std::unique_ptr<TextCodec> ownCodec_;
+    TextCodec* codec_ = nullptr;
 };
 
 }  // namespace tallowin

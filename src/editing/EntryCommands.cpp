@@ -1,5 +1,6 @@
 #include "editing/EntryCommands.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "platform/FileInfo.h"
 #include "platform/Prompter.h"
 #include "view/QtText.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -23,6 +25,21 @@ std::optional<std::string> ReadInfo(TReplayEntry& entry) {
     }
 }
 
+void UseTexts(const EditingContext& context, TAddReplayForm& form) {
+    if (context.texts) form.SetTextCodec(*context.texts);
+}
+
+// Once per edit, however many fields it took.
+void SayIfNotInCodePage(const EditingContext& context) {
+    if (!context.texts || !context.texts->TakeNotInCodePage()) return;
+    context.prompter.Message(
+        context.parent, Prompter::Icon::Information, QApplication::applicationName(),
+        QStringLiteral("The code page %1 cannot hold every character you typed, so the texts "
+                       "you changed were written as UTF-8.")
+            .arg(CodePageCaption(context.texts->CodePage())),
+        QMessageBox::Ok, QMessageBox::Ok);
+}
+
 void BringToFront(QWidget* parent) {
     if (!parent) return;
     parent->window()->raise();
@@ -32,6 +49,7 @@ void BringToFront(QWidget* parent) {
 void EditOne(const EditingContext& context, RowId row) {
     Catalogue& catalogue = context.catalogue;
     TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    UseTexts(context, form);
     form.SetReadFactsOnBrowse(context.ReadReplayFacts);
     form.PrepareEntry(catalogue.Entry(*catalogue.PositionOf(row)));
     if (context.prompter.Exec(form) != QDialog::Accepted) return;
@@ -41,12 +59,14 @@ void EditOne(const EditingContext& context, RowId row) {
     form.ReadEntry(entry);
     const auto error = ReadInfo(entry);
     catalogue.NotifyChanged(*position);
+    SayIfNotInCodePage(context);
     if (error) ShowErrorBox(context.prompter, context.parent, ToQString(*error));
 }
 
 void EditSeveral(const EditingContext& context, const std::vector<RowId>& rows) {
     Catalogue& catalogue = context.catalogue;
     TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    UseTexts(context, form);
     std::vector<const TReplayEntry*> entries;
     entries.reserve(rows.size());
     for (RowId row : rows) entries.push_back(&catalogue.Entry(*catalogue.PositionOf(row)));
@@ -59,6 +79,7 @@ void EditSeveral(const EditingContext& context, const std::vector<RowId>& rows) 
         form.ReadChanged(catalogue.Entry(*position));
         catalogue.NotifyChanged(*position);
     }
+    SayIfNotInCodePage(context);
 }
 
 }  // namespace
@@ -69,6 +90,7 @@ std::string FileInfoErrorText(const std::string& path) {
 
 void AddReplay(const EditingContext& context) {
     TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    UseTexts(context, form);
     form.SetReadFactsOnBrowse(context.ReadReplayFacts);
     form.PrepareAdd();
     if (context.prompter.Exec(form) != QDialog::Accepted) return;
@@ -78,6 +100,7 @@ void AddReplay(const EditingContext& context) {
     form.ReadEntry(entry);
     const auto error = ReadInfo(entry);
     catalogue.NotifyChanged(position);
+    SayIfNotInCodePage(context);
     if (error) ShowErrorBox(context.prompter, context.parent, ToQString(*error));
 }
 

@@ -11,6 +11,7 @@ class QWidget;
 namespace tallowin {
 
 class Prompter;
+class TextCodec;
 
 // What the editing commands take from the main window.
 struct EditingContext {
@@ -20,6 +21,9 @@ struct EditingContext {
     const std::string& SCPath;
     // Whether a replay chosen or added gets its game facts from the file at once.
     bool ReadReplayFacts = false;
+    // How the entries' texts read and how edited ones are written; Western 1252 and UTF-8
+    // when not given.
+    TextCodec* texts = nullptr;
 };
 
 // Add: one new entry, last in the catalogue, from the Add Replay dialog.

@@ -12,7 +12,7 @@
 
 namespace tallowin {
 
-bool FindNextInList(const Catalogue& catalogue, QAbstractItemView& list,
+bool FindNextInList(DecodedTexts& texts, QAbstractItemView& list,
                     const TReplaySearchRec& rec, std::optional<RowId>& lastFound,
                     Prompter& prompter, QWidget* parent) {
     // The list may show the catalogue through a filter: only its rows are searched, and a
@@ -25,7 +25,7 @@ bool FindNextInList(const Catalogue& catalogue, QAbstractItemView& list,
     };
     RowShown shown;
     if (proxy) shown = [&](std::size_t position) { return rowOf(position).isValid(); };
-    const FindNextResult result = FindNext(catalogue, rec, lastFound, shown);
+    const FindNextResult result = FindNext(texts, rec, lastFound, shown);
     if (result.What == FindNextResult::Outcome::OpenFind) return false;
 
     QItemSelectionModel& selection = *list.selectionModel();

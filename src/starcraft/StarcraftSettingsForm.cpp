@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "catalogue/CatalogueFile.h"
+#include "catalogue/CodePageSettings.h"
 #include "catalogue/PathStyle.h"
 #include "starcraft/ColorCells.h"
 #include "starcraft/ColorGrid.h"
@@ -26,6 +28,7 @@
 #include "view/ImageList.h"
 #include "view/QtText.h"
 #include "view/ReplayListDelegate.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 namespace {
@@ -103,6 +106,19 @@ void TStarcraftSettingsForm::BuildControls() {
     StartColorBtn = new ColorButton(QStringLiteral("Rating Start Color"), this);
     EndColorBtn = new ColorButton(QStringLiteral("Rating End Color"), this);
     ReadReplayFactsCheck = new QCheckBox(QStringLiteral("Read game facts from replay files"), this);
+    CodePageCombo = new QComboBox(this);
+    for (const CodePageInfo& page : kCodePages)
+        CodePageCombo->addItem(CodePageCaption(page.Number), int{page.Number});
+    auto* codePageLabel = new QLabel(QStringLiteral("Code page of older texts:"), this);
+    codePageLabel->setBuddy(CodePageCombo);
+    CodePageCombo->setToolTip(
+        QStringLiteral("How texts that are not UTF-8 read: catalogues of the Windows program "
+                       "hold them in the code page of the machine that wrote them"));
+    WriteInCodePageCheck =
+        new QCheckBox(QStringLiteral("Write edited texts in the older code page"), this);
+    WriteInCodePageCheck->setToolTip(
+        QStringLiteral("For a catalogue shared with the Windows program; texts the code page "
+                       "cannot hold are still written as UTF-8"));
     WatchBox = new WatchFoldersBox(settings_.Watch, settings_.OfferedWatchFolders, prompter_, this);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
@@ -162,6 +178,11 @@ void TStarcraftSettingsForm::BuildControls() {
     layout->addWidget(new QLabel(QStringLiteral("Other Options:"), this));
     layout->addLayout(colors);
     layout->addWidget(ReadReplayFactsCheck);
+    auto* codePage = new QHBoxLayout;
+    codePage->addWidget(codePageLabel);
+    codePage->addWidget(CodePageCombo, 1);
+    layout->addLayout(codePage);
+    layout->addWidget(WriteInCodePageCheck);
     layout->addWidget(WatchBox);
     layout->addWidget(Separator(this));
     layout->addLayout(closing);
@@ -196,6 +217,8 @@ void TStarcraftSettingsForm::FormCreate() {
     StartColorBtn->PickedCell = -1;
     EndColorBtn->PickedCell = -1;
     ReadReplayFactsCheck->setChecked(settings_.ReadReplayFacts);
+    CodePageCombo->setCurrentIndex(CodePageCombo->findData(int{settings_.CodePage}));
+    WriteInCodePageCheck->setChecked(settings_.WriteInCodePage);
 }
 
 int TStarcraftSettingsForm::SelectedRow() const {
@@ -358,7 +381,10 @@ void TStarcraftSettingsForm::MoreColorsBtnClick() {
 void TStarcraftSettingsForm::OKBtnClick() {
     try {
         WriteOtherOptions(settings_.CatalogueFile, StartColorBtn->PickedColor,
-                          EndColorBtn->PickedColor, ReadReplayFactsCheck->isChecked(), writer_);
+                          EndColorBtn->PickedColor, ReadReplayFactsCheck->isChecked(),
+                          {CodePageToStore(ChosenCodePage(), settings_.LocaleCodePage),
+                           WriteInCodePageCheck->isChecked()},
+                          writer_);
         WriteWatchSettings(settings_.CatalogueFile, WatchBox->Result(), writer_);
     } catch (const WriteError& error) {
         ShowWriteError(error);
@@ -372,7 +398,13 @@ RatingColors TStarcraftSettingsForm::Colors() const {
 }
 
 OtherOptions TStarcraftSettingsForm::Options() const {
-    return {Colors(), ReadReplayFactsCheck->isChecked(), WatchBox->Result()};
+    return {Colors(), ReadReplayFactsCheck->isChecked(), WatchBox->Result(), ChosenCodePage(),
+            WriteInCodePageCheck->isChecked()};
+}
+
+CodePageNumber TStarcraftSettingsForm::ChosenCodePage() const {
+    const QVariant chosen = CodePageCombo->currentData();
+    return chosen.isValid() ? static_cast<CodePageNumber>(chosen.toInt()) : settings_.CodePage;
 }
 
 std::optional<OtherOptions> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,

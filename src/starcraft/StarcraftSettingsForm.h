@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CodePage.h"
 #include "catalogue/FileIo.h"
 #include "catalogue/ReplayEntry.h"
 #include "catalogue/WatchSettings.h"
@@ -14,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -34,6 +36,9 @@ struct StarcraftSettings {
     WatchSettings Watch{};
     // The replay folders offered for watching while none has been chosen.
     std::vector<std::string> OfferedWatchFolders{};
+    CodePageNumber CodePage = kWesternCodePage;        // the one texts are read in now
+    CodePageNumber LocaleCodePage = kWesternCodePage;  // the one not stored, being the default
+    bool WriteInCodePage = false;
 };
 
 struct RatingColors {
@@ -46,6 +51,8 @@ struct OtherOptions {
     RatingColors Colors;
     bool ReadReplayFacts = false;
     WatchSettings Watch{};
+    CodePageNumber CodePage = kWesternCodePage;
+    bool WriteInCodePage = false;
 };
 
 // A push button with a drop-down arrow that keeps the colour picked for it. Its menu is
@@ -66,7 +73,7 @@ protected:
 };
 
 // The StarCraft versions (kept in the catalogue file and written the moment they change), the
-// two rating colours and whether replay files are read (written on OK).
+// two rating colours, whether replay files are read and how older texts read (written on OK).
 class TStarcraftSettingsForm final : public QDialog {
     Q_OBJECT
 
@@ -85,6 +92,8 @@ public:
     ColorButton* EndColorBtn = nullptr;
     QCheckBox* ReadReplayFactsCheck = nullptr;
     WatchFoldersBox* WatchBox = nullptr;
+    QComboBox* CodePageCombo = nullptr;
+    QCheckBox* WriteInCodePageCheck = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     QMenu* FormatBackground = nullptr;
@@ -109,6 +118,7 @@ public:
     ColorButton* MenuOwner() const { return menuOwner_; }
     RatingColors Colors() const;
     OtherOptions Options() const;
+    CodePageNumber ChosenCodePage() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

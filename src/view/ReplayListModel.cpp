@@ -3,7 +3,6 @@
 #include <array>
 
 #include "view/CellLayout.h"
-#include "view/QtText.h"
 
 namespace tallowin {
 namespace {
@@ -25,10 +24,23 @@ constexpr std::array<const char*, kColumnCount> kHints = {
     "How good the game is",
     "Free style comments about the game"};
 
+// The cache holds UTF-8 only.
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
+ReplayListModel::ReplayListModel(TextCodec& texts, QObject* parent)
+    : QAbstractTableModel(parent), texts_(texts), catalogue_(*texts.catalogue()) {
+    catalogue_.AddListener(this);
+}
+
 ReplayListModel::ReplayListModel(Catalogue& catalogue, QObject* parent)
-    : QAbstractTableModel(parent), catalogue_(catalogue) {
+    : QAbstractTableModel(parent),
+      ownTexts_(std::make_unique<TextCodec>(catalogue, kWesternCodePage)),
+      texts_(*ownTexts_),
+      catalogue_(catalogue) {
     catalogue_.AddListener(this);
 }
 
@@ -44,50 +56,53 @@ int ReplayListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReplayListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
-    const TReplayEntry& entry = EntryAt(index.row());
+    const int row = index.row();
+    const TReplayEntry& entry = EntryAt(row);
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-            return DisplayText(entry, column);
+            return DisplayText(row, column);
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
-            return AccessibleText(entry, column);
+            return AccessibleText(row, column);
         case EntryRole:
             return QVariant::fromValue(&entry);
         case PictureRole:
             return CellImageIndex(entry, column);
         case PlayerNamesRole:
             if (column != kColVictory && column != kColDefeat) return {};
-            return PlayerNames(entry, column);
+            return PlayerNames(row, column);
         default:
             return {};
     }
 }
 
-QString ReplayListModel::ShownText(std::string_view bytes) const { return ToQString(bytes); }
+QString ReplayListModel::ShownText(std::string_view bytes) const { return texts_.Shown(bytes); }
 
-QStringList ReplayListModel::PlayerNames(const TReplayEntry& entry, int column) const {
-    const auto& team = column == kColVictory ? entry.Winners : entry.Losers;
+QStringList ReplayListModel::PlayerNames(int row, int column) const {
+    const EntryTexts texts = texts_.Texts(static_cast<std::size_t>(row));
+    const auto& team = column == kColVictory ? texts.Winners : texts.Losers;
     QStringList names;
-    const std::size_t shown = PlayerRowOffsets(entry.GameType).size();
+    const std::size_t shown = PlayerRowOffsets(EntryAt(row).GameType).size();
     names.reserve(static_cast<qsizetype>(shown));
-    for (std::size_t slot = 0; slot < shown; ++slot) names.append(ShownText(team[slot].Name));
+    for (std::size_t slot = 0; slot < shown; ++slot) names.append(Utf8(team[slot]));
     return names;
 }
 
-QString ReplayListModel::DisplayText(const TReplayEntry& entry, int column) const {
+QString ReplayListModel::DisplayText(int row, int column) const {
+    const TReplayEntry& entry = EntryAt(row);
     switch (column) {
         case kColFilename:
-            return ShownText(entry.FileName);
+            return Utf8(texts_.Texts(static_cast<std::size_t>(row)).FileName);
         case kColPlatform:
-            return ShownText(entry.Platform.Version);
+            return Utf8(texts_.Texts(static_cast<std::size_t>(row)).Version);
         case kColMap:
-            return ShownText(entry.Map);
+            return Utf8(texts_.Texts(static_cast<std::size_t>(row)).Map);
         case kColComments:
-            return ShownText(entry.Comments);
+            return Utf8(texts_.Texts(static_cast<std::size_t>(row)).Comments);
         case kColVictory:
         case kColDefeat:
-            return PlayerNames(entry, column).join(QStringLiteral(", "));
+            return PlayerNames(row, column).join(QStringLiteral(", "));
         case kColRating:
             return QString::number(entry.Rating);
         default:
@@ -96,11 +111,12 @@ QString ReplayListModel::DisplayText(const TReplayEntry& entry, int column) cons
     }
 }
 
-QString ReplayListModel::AccessibleText(const TReplayEntry& entry, int column) const {
+QString ReplayListModel::AccessibleText(int row, int column) const {
+    const TReplayEntry& entry = EntryAt(row);
     switch (column) {
         case kColVictory:
         case kColDefeat: {
-            const QStringList names = PlayerNames(entry, column);
+            const QStringList names = PlayerNames(row, column);
             const auto& team = column == kColVictory ? entry.Winners : entry.Losers;
             QStringList players;
             for (qsizetype slot = 0; slot < names.size(); ++slot) {
@@ -115,15 +131,15 @@ QString ReplayListModel::AccessibleText(const TReplayEntry& entry, int column) c
         case kColPlatform: {
             const QString platform =
                 QString::fromLatin1(kPlatformItems[entry.Platform.Broodwar ? 1 : 0]);
-            const QString version = DisplayText(entry, column);
+            const QString version = DisplayText(row, column);
             return version.isEmpty() ? platform : platform + QLatin1Char(' ') + version;
         }
         case kColRating:
             if (entry.Rating >= 0 && static_cast<std::size_t>(entry.Rating) < kRatingCaptions.size())
                 return QString::fromLatin1(kRatingCaptions[static_cast<std::size_t>(entry.Rating)]);
-            return DisplayText(entry, column);
+            return DisplayText(row, column);
         default:
-            return DisplayText(entry, column);
+            return DisplayText(row, column);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ColumnLayout.h"
+#include "view/TextCodec.h"
 
 namespace tallowin {
 
@@ -14,7 +15,8 @@ namespace tallowin {
 //
 // Views and delegates reach an entry only through index.data(role), so proxy models may stand
 // between them and this model. Each column's shown text comes from DisplayText alone: the
-// drawing, screen readers (AccessibleTextRole) and filters all read the same text.
+// drawing, screen readers (AccessibleTextRole) and filters all read the same text, decoded by
+// the codec's cache once per row rather than once per paint.
 class ReplayListModel final : public QAbstractTableModel, private CatalogueListener {
     Q_OBJECT
 
@@ -29,6 +31,9 @@ public:
         PlayerNamesRole,
     };
 
+    // Reads the catalogue of `texts` through it (see TextCodec); `texts` must outlive the model.
+    explicit ReplayListModel(TextCodec& texts, QObject* parent = nullptr);
+    // Texts that are not UTF-8 read as Western 1252.
     explicit ReplayListModel(Catalogue& catalogue, QObject* parent = nullptr);
     ~ReplayListModel() override;
 
@@ -45,11 +50,11 @@ public:
     // The text a cell shows: one line for Filename, Date, Size, Type, Length and Platform (its
     // version), the wrapped Map and Comments, the rating's number, the players' names of a
     // team joined by commas.
-    QString DisplayText(const TReplayEntry& entry, int column) const;
+    QString DisplayText(int row, int column) const;
     // What a screen reader says for a cell: the shown text, with the races of the players,
     // the platform's name and the rating's caption that the pictures and the bar stand for.
-    QString AccessibleText(const TReplayEntry& entry, int column) const;
-    // The shown form of a text as the catalogue keeps it (8-bit bytes).
+    QString AccessibleText(int row, int column) const;
+    // The shown form of a text as the catalogue keeps it (8-bit bytes), in the codec's code page.
     QString ShownText(std::string_view bytes) const;
 
     // The header's captions and the hints it keeps without showing them.
@@ -67,8 +72,10 @@ private:
     void Reset() override;
     void EntryChanged(std::optional<std::size_t> position) override;
 
-    QStringList PlayerNames(const TReplayEntry& entry, int column) const;
+    QStringList PlayerNames(int row, int column) const;
 
+    std::unique_ptr<TextCodec> ownTexts_;  // only when made on a bare catalogue
+    TextCodec& texts_;
     Catalogue& catalogue_;
 };
 

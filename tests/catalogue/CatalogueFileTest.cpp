@@ -309,7 +309,7 @@ TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
     catalogue.AppendEntry() = ExampleEntry();
     Save();  // off: the section ends with EndColor, as it always did
     auto& writer = platform::SystemFileWriter();
-    WriteOtherOptions(path, 1, 2, true, writer);
+    WriteOtherOptions(path, 1, 2, true, {}, writer);
     const std::string ending = "EndColor=2\r\nReadReplayFacts=1\r\n[0]\r\n";
     EXPECT_NE(ReadBytes(path).find(ending), std::string::npos) << ReadBytes(path);
 
@@ -326,6 +326,36 @@ TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
     Load();
     EXPECT_FALSE(settings.ReadReplayFacts);
     EXPECT_EQ(ReadBytes(path).find("ReadReplayFacts"), std::string::npos);
+}
+
+TEST_F(CatalogueFile, TextSettingsAreReadAndWrittenOnlyWhileTheyAreSet) {
+    const struct {
+        const char* lines;
+        std::optional<std::int32_t> codePage;
+        bool inCodePage;
+    } cases[] = {
+        {"", std::nullopt, false},
+        {"CodePage=949\r\nWriteInCodePage=1\r\n", 949, true},
+        {"codepage = 1251\r\nWriteInCodePage=0\r\n", 1251, false},
+        {"CodePage=65001\r\n", std::nullopt, false},  // not one the program offers
+        {"CodePage=korean\r\n", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        settings.CodePage = 1250;  // the file decides, whatever was held before
+        settings.WriteInCodePage = !c.inCodePage;
+        WriteBytes(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.lines + "[0]\r\nFileName=a\r\n");
+        LoadList(path, catalogue, settings);
+        EXPECT_EQ(settings.CodePage, c.codePage) << c.lines;
+        EXPECT_EQ(settings.WriteInCodePage, c.inCodePage) << c.lines;
+        Save();
+        const std::string text = ReadBytes(path);
+        EXPECT_EQ(text.find("\nCodePage=") != std::string::npos, c.codePage.has_value()) << text;
+        EXPECT_EQ(text.find("WriteInCodePage") != std::string::npos, c.inCodePage) << text;
+    }
+    WriteOtherOptions(path, 1, 2, false, {932, true}, platform::SystemFileWriter());
+    EXPECT_NE(ReadBytes(path).find("CodePage=932\r\nWriteInCodePage=1\r\n"), std::string::npos);
+    WriteOtherOptions(path, 1, 2, false, {}, platform::SystemFileWriter());
+    EXPECT_EQ(ReadBytes(path).find("CodePage"), std::string::npos);
 }
 
 // A column dropped in front of column 0 has no digit; the file must still hold ten digits.
@@ -402,7 +432,7 @@ TEST_F(CatalogueFile, AWriteThatFailsAtAnyByteLeavesTheFileAndNothingElse) {
         }
         EXPECT_EQ(ReadBytes(path), old);
         if (budget < old.size()) {  // the single-key writes are as long as the file
-            EXPECT_THROW(WriteOtherOptions(path, 1, 2, true, full), WriteError);
+            EXPECT_THROW(WriteOtherOptions(path, 1, 2, true, {}, full), WriteError);
             EXPECT_THROW(WriteVersion(path, "New", "|", full), WriteError);
             EXPECT_EQ(ReadBytes(path), old);
         }
@@ -435,7 +465,7 @@ TEST_F(CatalogueFile, AReadOnlyFileIsNeverReplaced) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     };
     refuses([&] { Save(); });
-    refuses([&] { WriteOtherOptions(path, 1, 2, true, writer); });
+    refuses([&] { WriteOtherOptions(path, 1, 2, true, {}, writer); });
     refuses([&] { WriteVersion(path, "New", "|", writer); });
     refuses([&] { DeleteVersion(path, "v", writer); });
     EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
@@ -714,7 +744,7 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
     WriteVersion(path, "New", "|", writer);
     WriteVersion(path, "Classic", "E:\\SC|", writer);
     DeleteVersion(path, "BARE", writer);
-    WriteOtherOptions(path, 0xFF00FF, 7, false, writer);
+    WriteOtherOptions(path, 0xFF00FF, 7, false, {}, writer);
     const IniFile ini = IniFile::Read(path);
     EXPECT_EQ(ini.Text().substr(ini.Text().find("[" + kV)),
               "[" + kV + "]\r\nClassic=E:\\SC|\r\nNew=|\r\n");
@@ -727,7 +757,7 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
     const std::string blocked = path + "/Replays.dat";
     const std::string before = ReadBytes(path);
     try {
-        WriteOtherOptions(blocked, 1, 2, true, writer);
+        WriteOtherOptions(blocked, 1, 2, true, {}, writer);
         FAIL() << "no error";
     } catch (const WriteError& e) {
         EXPECT_STREQ(e.what(), ("Unable to write to " + blocked).c_str());
