@@ -1,7 +1,5 @@
 #include "platform/EntryPaths.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
 
 #include "catalogue/Text.h"
@@ -13,8 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
 }  // namespace

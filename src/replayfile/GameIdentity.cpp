@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fstream>
 #include <vector>
 
 #include "replayfile/Container.h"
@@ -26,10 +25,6 @@ void PutText(std::string& out, std::string_view text) {
     PutU32(out, static_cast<std::uint32_t>(text.size()));
     out.append(text);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -74,14 +69,15 @@ ReplayFacts ReadReplayHeader(std::span<const std::uint8_t> file) {
 }
 
 ReplayFacts ReadReplayHeaderFile(const std::filesystem::path& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw ReplayError(ReplayError::Kind::CannotOpen,
                           std::string("the file cannot be read: ") + std::strerror(errno));
     }
     std::array<std::uint8_t, kHeaderReadBytes> bytes{};
-    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (read < bytes.size() && std::ferror(file.get())) {
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto read = static_cast<std::size_t>(file.gcount());
+    if (file.bad()) {
         throw ReplayError(ReplayError::Kind::CannotOpen,
                           std::string("the file cannot be read: ") + std::strerror(errno));
     }

@@ -2,9 +2,11 @@
 #include "support/TestDates.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -19,7 +21,9 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/LocaleFormat.h"
 #include "platform/ScopedEnv.h"
+#ifndef _WIN32
 #include "support/FailingWriter.h"
+#endif
 
 namespace tallowin {
 namespace {
@@ -406,6 +410,7 @@ TEST_F(CatalogueFile, AFailedSaveRaisesTheErrorAndLeavesTheFile) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
+#ifndef _WIN32  // the POSIX writer: a failing device, permission bits, file size limits, pids
 // A disk that fills up at any point of the save: the old file stays whole and no temporary
 // file is left, whoever runs the test.
 TEST_F(CatalogueFile, AWriteThatFailsAtAnyByteLeavesTheFileAndNothingElse) {
@@ -538,6 +543,7 @@ TEST_F(CatalogueFile, ASaveRemovesTheLeftoversOfEarlierSavesAndNothingElse) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderListing(dir.Path()), expected);
 }
+#endif
 
 TEST_F(CatalogueFile, AnUnreadableFileIsAnErrorNotAnEmptyCatalogue) {
     catalogue.AppendEntry().FileName = "kept";
@@ -671,6 +677,7 @@ TEST_F(CatalogueFile, EveryLineEndKeepsEveryEntryAndKey) {
     }
 }
 
+#ifndef _WIN32  // POSIX locales, chosen by LC_ALL
 // A catalogue written on another desktop keeps its dates and times under the user's real
 // locale, whichever separators it was written with, and is saved in the locale's own form.
 TEST_F(CatalogueFile, DatesOfOtherDesktopsSurviveUnderRealLocales) {
@@ -708,6 +715,7 @@ TEST_F(CatalogueFile, DatesOfOtherDesktopsSurviveUnderRealLocales) {
         EXPECT_TRUE(Entries(again) == Entries(catalogue));
     }
 }
+#endif
 
 TEST_F(CatalogueFile, DuplicateEntrySectionsKeepTheirOwnValues) {
     const auto e = LoadText("[0]\r\nFileName=a\r\nRating=1\r\n[0]\r\nFileName=b\r\n");

@@ -170,6 +170,7 @@ TEST_F(AtomicWriter, APieceThatFailsHalfwayLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(path), "in pieces");
 }
 
+#ifndef _WIN32  // the POSIX writer: its failing device and its temporary names
 // A device that fails after any number of bytes: the old file stays and the temporary file
 // goes, whoever runs the test (root writes into read-only folders).
 TEST_F(AtomicWriter, AWriteFailingAfterAnyNumberOfBytesLeavesTheOldFile) {
