@@ -108,6 +108,7 @@ TEST(ExportEntries, AFailedWriteRaisesUnableToWriteAndLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(inside), "kept");
 }
 
+#ifndef _WIN32  // POSIX permission bits
 // An entry file the user made read-only is not replaced by an export over it, for root as for
 // anyone: the export fails as a write that cannot be done.
 TEST(ExportEntries, AReadOnlyFileIsNotReplaced) {
@@ -126,6 +127,7 @@ TEST(ExportEntries, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(ReadFile(path), "[0]\r\nFileName=old.rep\r\n");
     EXPECT_EQ(Listing(folder.path()), std::set<std::string>{path.string()});
 }
+#endif
 
 TEST(ImportEntries, RoundTripAppendsTheEntriesInFileOrderAfterExistingRows) {
     Catalogue from;
