@@ -222,15 +222,6 @@ void EntrySectionReader::Finish() {
     entry_ = nullptr;
 }
 
-void ReadEntrySection(const IniFile& ini, std::size_t index, TReplayEntry& entry,
-                      const FormatSettings& fs) {
-    EntrySectionReader reader(fs, CurrentYear());
-    reader.Begin(entry);
-    ini.ForEachKey(index,
-                   [&](std::string_view key, std::string_view value) { reader.Key(key, value); });
-    reader.Finish();
-}
-
 void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& e,
                         const FormatSettings& fs) {
     AppendEntrySection(out, sectionName, e, e.FileName, fs);

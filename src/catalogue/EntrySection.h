@@ -42,10 +42,6 @@ private:
     std::uint32_t seen_ = 0;
 };
 
-// Reads section `index` of the file into `entry`.
-void ReadEntrySection(const IniFile& ini, std::size_t index, TReplayEntry& entry,
-                      const FormatSettings& fs = CurrentFormatSettings());
-
 // Appends the section header and the entry's keys, CR LF after each line.
 void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& entry,
                         const FormatSettings& fs = CurrentFormatSettings());

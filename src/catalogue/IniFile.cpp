@@ -138,11 +138,6 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
     return value ? ReadIniInteger(*value, fallback) : fallback;
 }
 
-bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
-    const auto value = Find(section, key);
-    return value ? ReadIniBool(*value, fallback) : fallback;
-}
-
 std::size_t IniFile::AppendPoint(const Span& span) const {
     std::size_t point = span.body;
     std::size_t pos = span.body;

@@ -32,7 +32,6 @@ public:
     static IniFile Read(const std::string& path);
 
     const std::string& Text() const { return text_; }
-    std::string TakeText() && { return std::move(text_); }
 
     // Every section header in file order, a repeated name as often as it stands.
     std::size_t SectionCount() const { return sections_.size(); }
@@ -50,7 +49,6 @@ public:
                            std::string_view fallback) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t fallback) const;
-    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);

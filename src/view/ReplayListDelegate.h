@@ -19,7 +19,6 @@ public:
     explicit ReplayListDelegate(QObject* parent = nullptr);
 
     void SetPictureSource(PictureSource source) { pictures_ = std::move(source); }
-    const PictureSource& Pictures() const { return pictures_; }
 
     // The two ends of the rating bar (Windows colour values; a system colour reference takes
     // the current colour of the palette). Repaint the list after changing them.
