@@ -30,6 +30,7 @@
 #include "view/ReplayListHeader.h"
 #include "view/ReplayListModel.h"
 #include "view/ReplayListView.h"
+#include "view/Screen.h"
 #include "view/Sort.h"
 #include "view/TextCodec.h"
 
@@ -48,11 +49,6 @@ constexpr const char* kWindowGeometryKey = "MainWindow/Geometry";
 QString AccessibleButtonName(const QString& hint) {
     const qsizetype bracket = hint.lastIndexOf(QStringLiteral(" ("));
     return bracket > 0 && hint.endsWith(QLatin1Char(')')) ? hint.left(bracket) : hint;
-}
-
-bool IsHeadless() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 }  // namespace
@@ -373,7 +369,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    if (!services_.animate || IsHeadless()) return;
+    if (!services_.animate || !HasScreen()) return;
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(180);
     fade->setStartValue(0.0);

@@ -16,17 +16,13 @@
 #include "platform/ProgramFile.h"
 #include "starcraft/VersionSwitch.h"
 #include "view/QtText.h"
+#include "view/Screen.h"
 
 namespace tallowin {
 namespace {
 
 constexpr int kHideAnimationMs = 250;
 constexpr int kEmptyMenuWidth = 120;
-
-bool HasScreen() {
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
 
 void ShowError(const StarcraftContext& context, const QString& text) {
     ShowErrorBox(*context.prompter, context.window, text);

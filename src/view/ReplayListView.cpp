@@ -11,6 +11,7 @@
 #include "view/CellLayout.h"
 #include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
+#include "view/ReplayListHeader.h"
 #include "view/ReplayListModel.h"
 
 namespace tallowin {
@@ -32,7 +33,7 @@ ReplayListView::ReplayListView(QWidget* parent)
     setExpandsOnDoubleClick(false);
     setAllColumnsShowFocus(true);
     setHeaderHidden(false);
-    header()->setFixedHeight(kHeaderHeight);
+    header()->setFixedHeight(ReplayListHeader::kHeight);
     header()->setStretchLastSection(false);
     // Pictures in the screen's own pixels, so they stay sharp on a scaled screen.
     SetPictureSource(

@@ -17,8 +17,6 @@ class ReplayListView final : public QTreeView {
     Q_OBJECT
 
 public:
-    static constexpr int kHeaderHeight = 18;
-
     explicit ReplayListView(QWidget* parent = nullptr);
 
     ReplayListDelegate& Delegate() const { return *delegate_; }
