@@ -401,10 +401,9 @@ void TMainForm::ReplayListAfterPaint() {
 }
 
 void TMainForm::ReplayListHeaderClick(int column) {
-    const auto order = SortOrder(catalogue_, column,
-                                 SortDirection ? tallowin::SortDirection::Descending
-                                               : tallowin::SortDirection::Ascending);
-    catalogue_.Reorder(order);
+    SortCatalogue(catalogue_, column,
+                  SortDirection ? tallowin::SortDirection::Descending
+                                : tallowin::SortDirection::Ascending);
     SortDirection = !SortDirection;
     ReplayList->viewport()->update();
 }
