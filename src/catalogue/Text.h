@@ -38,4 +38,9 @@ bool IsValidUtf8(std::string_view bytes);
 // Appends the code point (up to U+10FFFF, no surrogate) as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The character of a byte in Windows-1252, the reading of texts that are not UTF-8 when no other
+// code page is chosen. The five bytes the code page leaves unassigned read as the C1 control of
+// the same value, so that every byte has a character and none is lost.
+char16_t Cp1252Char(unsigned char byte);
+
 }  // namespace tallowin

@@ -16,12 +16,6 @@
 namespace tallowin {
 namespace {
 
-// Windows-1252 for 0x80..0x9F; the other bytes are the code points of the same value.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 struct FoldRun {
     std::uint16_t first;
     std::uint16_t last;
@@ -49,7 +43,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 2);
     for (char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
-        AppendUtf8(out, c >= 0x80 && c <= 0x9F ? char32_t{kCp1252High[c - 0x80]} : char32_t{c});
+        AppendUtf8(out, Cp1252Char(c));
     }
     return out;
 }

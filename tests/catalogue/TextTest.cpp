@@ -7,6 +7,15 @@ namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+TEST(Cp1252Char, ReadsEveryByteAsSomeCharacter) {
+    const struct {
+        unsigned char byte;
+        char16_t character;
+    } cases[] = {{0x41, u'A'},    {0x80, u'\u20AC'}, {0x81, 0x0081},      // unassigned: C1
+                 {0x8A, u'\u0160'}, {0x9F, u'\u0178'}, {0xA0, 0x00A0}, {0xE9, u'\u00E9'}};
+    for (const auto& c : cases) EXPECT_EQ(Cp1252Char(c.byte), c.character) << int{c.byte};
+}
+
 TEST(CompareText, FoldsOnlyAsciiLettersAndComparesBytesUnsigned) {
     struct Case {
         const char* a;
