@@ -10,17 +10,13 @@
 #include "about/FadingLabel.h"
 #include "about/LinkOpener.h"
 #include "app/MainForm.h"
-#include "support/FakePrompter.h"
-#include "support/TempFolder.h"
+#include "support/MainWindow.h"
+#include "support/RecordingServices.h"
 
 namespace tallowin {
 namespace {
 
-class RecordingOpener final : public LinkOpener {
-public:
-    QStringList opened;
-    void Open(const QUrl& link) override { opened << link.toString(); }
-};
+using test::RecordingOpener;
 
 TEST(AboutForm, ButtonHintsAndWindowWithoutCloseBox) {
     RecordingOpener opener;
@@ -104,23 +100,18 @@ TEST(FadingLabel, FadesForeverThroughSixteenColoursThereAndBack) {
 }
 
 TEST(AboutForm, AboutButtonShowsTheBoxWithTheWindowsOpener) {
-    test::TempFolder folder;
-    test::FakePrompter prompter;
     RecordingOpener opener;
-    TMainForm::Services services;
-    services.prompter = &prompter;
-    services.catalogueFolder = folder.path().string() + "/";
-    services.linkOpener = &opener;
-    services.animate = false;
-    TMainForm window(std::move(services));
+    test::MainWindow w(test::MainWindow::Later{});
+    w.services.linkOpener = &opener;
+    w.Open();
     bool shown = false;
-    prompter.dialogs.push_back([&](QDialog& dialog) {
+    w.prompter.dialogs.push_back([&](QDialog& dialog) {
         auto& about = dynamic_cast<TAboutForm&>(dialog);
         shown = true;
         about.InfoLabel1Click(about.InfoLabel2);
         return int(QDialog::Accepted);
     });
-    window.AboutBtnClick();
+    w.form->AboutBtnClick();
     EXPECT_TRUE(shown);
     EXPECT_EQ(opener.opened, QStringList{TAboutForm::kWebLink});
 }

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "catalogue/IniFile.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/LocaleFormat.h"
-#include "platform/ScopedEnv.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 #ifndef _WIN32
 #include "support/FailingWriter.h"
 #endif
@@ -32,10 +32,10 @@ using test::Date;
 using test::ExampleEntry;
 using test::Time;
 
-using testing::FolderListing;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::FolderListing;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 using namespace std::string_literals;
 
 const std::string kS = std::string(kSettingsSection);
@@ -60,25 +60,25 @@ protected:
     void Save() { SaveList(path, catalogue, settings, platform::SystemFileWriter()); }
     // Loads `text` and returns the entries.
     std::vector<TReplayEntry> LoadText(const std::string& text) {
-        WriteBytes(path, text);
+        WriteFile(path, text);
         Load();
         return Entries(catalogue);
     }
 
-    TempDir dir;
-    std::string path = dir.File("Replays.dat");
+    TempFolder dir;
+    std::string path = dir / "Replays.dat";
     Catalogue catalogue;
     CatalogueSettings settings;
 };
 
 TEST_F(CatalogueFile, SavesTheDocumentedLayoutExactly) {
-    WriteBytes(path, "[" + kV + "]\r\nClassic=D:\\Games\\SC108|D:\\Games\\sc108.reg\r\n");
+    WriteFile(path, "[" + kV + "]\r\nClassic=D:\\Games\\SC108|D:\\Games\\sc108.reg\r\n");
     catalogue.AppendEntry() = ExampleEntry();
     settings.StartColor = kDefaultStartColor;
     const int widths[kColumnCount] = {143, 55, 50, 34, 52, 50, 48, 81, 66, 41, 120};
     for (int c = 0; c < kColumnCount; ++c) settings.Columns.SetWidth(c, widths[c]);
     Save();
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(ReadFile(path),
               "[" + kV +
                   "]\r\nClassic=D:\\Games\\SC108|D:\\Games\\sc108.reg\r\n"
                   "[" +
@@ -97,13 +97,13 @@ TEST_F(CatalogueFile, SavesTheDocumentedLayoutExactly) {
 // The sample catalogue was written by SaveList: loading and saving it changes no byte.
 TEST_F(CatalogueFile, ASavedFileComesBackByteForByte) {
     const std::string sample = TALLOWIN_SOURCE_DIR "/resources/sample/Replays.dat";
-    const std::string bytes = ReadBytes(sample);
+    const std::string bytes = ReadFile(sample);
     ASSERT_FALSE(bytes.empty());
-    WriteBytes(path, bytes);
+    WriteFile(path, bytes);
     Load();
     EXPECT_EQ(catalogue.size(), 40u);
     Save();
-    EXPECT_TRUE(ReadBytes(path) == bytes);
+    EXPECT_TRUE(ReadFile(path) == bytes);
 }
 
 TEST_F(CatalogueFile, FirstSaveWithoutAFileWritesSettingsOnly) {
@@ -302,7 +302,7 @@ TEST_F(CatalogueFile, ReadReplayFactsIsOffUnlessTheFileTurnsItOn) {
     };
     for (const auto& c : cases) {
         settings.ReadReplayFacts = !c.on;  // the file decides, whatever was held before
-        WriteBytes(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.line + "[0]\r\nFileName=a\r\n");
+        WriteFile(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.line + "[0]\r\nFileName=a\r\n");
         LoadList(path, catalogue, settings);
         EXPECT_EQ(settings.ReadReplayFacts, c.on) << c.line;
         EXPECT_EQ(catalogue.size(), 1u);
@@ -315,12 +315,12 @@ TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
     auto& writer = platform::SystemFileWriter();
     WriteOtherOptions(path, 1, 2, true, {}, writer);
     const std::string ending = "EndColor=2\r\nReadReplayFacts=1\r\n[0]\r\n";
-    EXPECT_NE(ReadBytes(path).find(ending), std::string::npos) << ReadBytes(path);
+    EXPECT_NE(ReadFile(path).find(ending), std::string::npos) << ReadFile(path);
 
     Load();
     EXPECT_TRUE(settings.ReadReplayFacts);
     Save();  // the section is written anew: the key comes back after EndColor
-    EXPECT_NE(ReadBytes(path).find(ending), std::string::npos) << ReadBytes(path);
+    EXPECT_NE(ReadFile(path).find(ending), std::string::npos) << ReadFile(path);
     Load();
     EXPECT_TRUE(settings.ReadReplayFacts);
     EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{ExampleEntry()});
@@ -329,7 +329,7 @@ TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
     Save();
     Load();
     EXPECT_FALSE(settings.ReadReplayFacts);
-    EXPECT_EQ(ReadBytes(path).find("ReadReplayFacts"), std::string::npos);
+    EXPECT_EQ(ReadFile(path).find("ReadReplayFacts"), std::string::npos);
 }
 
 TEST_F(CatalogueFile, TextSettingsAreReadAndWrittenOnlyWhileTheyAreSet) {
@@ -347,19 +347,19 @@ TEST_F(CatalogueFile, TextSettingsAreReadAndWrittenOnlyWhileTheyAreSet) {
     for (const auto& c : cases) {
         settings.CodePage = 1250;  // the file decides, whatever was held before
         settings.WriteInCodePage = !c.inCodePage;
-        WriteBytes(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.lines + "[0]\r\nFileName=a\r\n");
+        WriteFile(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.lines + "[0]\r\nFileName=a\r\n");
         LoadList(path, catalogue, settings);
         EXPECT_EQ(settings.CodePage, c.codePage) << c.lines;
         EXPECT_EQ(settings.WriteInCodePage, c.inCodePage) << c.lines;
         Save();
-        const std::string text = ReadBytes(path);
+        const std::string text = ReadFile(path);
         EXPECT_EQ(text.find("\nCodePage=") != std::string::npos, c.codePage.has_value()) << text;
         EXPECT_EQ(text.find("WriteInCodePage") != std::string::npos, c.inCodePage) << text;
     }
     WriteOtherOptions(path, 1, 2, false, {932, true}, platform::SystemFileWriter());
-    EXPECT_NE(ReadBytes(path).find("CodePage=932\r\nWriteInCodePage=1\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("CodePage=932\r\nWriteInCodePage=1\r\n"), std::string::npos);
     WriteOtherOptions(path, 1, 2, false, {}, platform::SystemFileWriter());
-    EXPECT_EQ(ReadBytes(path).find("CodePage"), std::string::npos);
+    EXPECT_EQ(ReadFile(path).find("CodePage"), std::string::npos);
 }
 
 // A column dropped in front of column 0 has no digit; the file must still hold ten digits.
@@ -377,12 +377,12 @@ TEST_F(CatalogueFile, SavesAColumnInFrontOfColumnZeroAsIfColumnZeroWereFirst) {
 
 TEST_F(CatalogueFile, KeepsTheVersionsSectionAsTheFileHoldsItWhenSaving) {
     const std::string versions = "[\xA9versions\xA9]  \n  Classic = C:\\SC|x.reg \nnoise\n\n";
-    WriteBytes(path, "; hand note\r\n[0]\r\nFileName=a\r\n" + versions + "[Other]\r\nk=1\r\n");
+    WriteFile(path, "; hand note\r\n[0]\r\nFileName=a\r\n" + versions + "[Other]\r\nk=1\r\n");
     Load();
     // Another copy of the program adds a version after this one loaded.
     WriteVersion(path, "Added", "|", platform::SystemFileWriter());
     Save();
-    const std::string text = ReadBytes(path);
+    const std::string text = ReadFile(path);
     const std::string expectedStart =
         "; hand note\r\n[\xA9versions\xA9]  \n  Classic = C:\\SC|x.reg \n"
         "noise\nAdded=|\r\n\n[" +
@@ -396,8 +396,8 @@ TEST_F(CatalogueFile, KeepsTheVersionsSectionAsTheFileHoldsItWhenSaving) {
 TEST_F(CatalogueFile, AFailedSaveRaisesTheErrorAndLeavesTheFile) {
     catalogue.AppendEntry() = ExampleEntry();
     // A path below a regular file cannot be written, whoever runs the test.
-    const std::string blocked = dir.File("file") + "/Replays.dat";
-    WriteBytes(dir.File("file"), "x");
+    const std::string blocked = (dir / "file") + "/Replays.dat";
+    WriteFile(dir / "file", "x");
     try {
         SaveList(blocked, catalogue, settings, platform::SystemFileWriter());
         FAIL() << "no error";
@@ -415,13 +415,13 @@ TEST_F(CatalogueFile, AFailedSaveRaisesTheErrorAndLeavesTheFile) {
 // file is left, whoever runs the test.
 TEST_F(CatalogueFile, AWriteThatFailsAtAnyByteLeavesTheFileAndNothingElse) {
     const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
-    WriteBytes(path, old);
+    WriteFile(path, old);
     catalogue.AppendMany(5000);
     for (std::size_t i = 0; i < catalogue.size(); ++i) catalogue.Entry(i) = ExampleEntry();
     // The save goes out in pieces of about 1 MiB: fail in the first, at the edge, and in the last.
-    const std::string probe = dir.File("probe.dat");
+    const std::string probe = dir / "probe.dat";
     SaveList(probe, catalogue, settings, platform::SystemFileWriter());
-    const std::size_t size = ReadBytes(probe).size();
+    const std::size_t size = ReadFile(probe).size();
     std::filesystem::remove(probe);
     ASSERT_GT(size, std::size_t{1} << 20);
     test::FailingWriter full;
@@ -435,13 +435,13 @@ TEST_F(CatalogueFile, AWriteThatFailsAtAnyByteLeavesTheFileAndNothingElse) {
         } catch (const WriteError& e) {
             EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
         }
-        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(ReadFile(path), old);
         if (budget < old.size()) {  // the single-key writes are as long as the file
             EXPECT_THROW(WriteOtherOptions(path, 1, 2, true, {}, full), WriteError);
             EXPECT_THROW(WriteVersion(path, "New", "|", full), WriteError);
-            EXPECT_EQ(ReadBytes(path), old);
+            EXPECT_EQ(ReadFile(path), old);
         }
-        EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+        EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"Replays.dat"});
     }
     full.budget = test::FailingWriter::kUnlimited;
     SaveList(path, catalogue, settings, full);
@@ -454,7 +454,7 @@ TEST_F(CatalogueFile, AWriteThatFailsAtAnyByteLeavesTheFileAndNothingElse) {
 TEST_F(CatalogueFile, AReadOnlyFileIsNeverReplaced) {
     namespace fs = std::filesystem;
     const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
-    WriteBytes(path, old);
+    WriteFile(path, old);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     catalogue.AppendEntry() = ExampleEntry();
     auto& writer = platform::SystemFileWriter();
@@ -465,7 +465,7 @@ TEST_F(CatalogueFile, AReadOnlyFileIsNeverReplaced) {
         } catch (const WriteError& e) {
             EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
         }
-        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(ReadFile(path), old);
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     };
@@ -473,10 +473,10 @@ TEST_F(CatalogueFile, AReadOnlyFileIsNeverReplaced) {
     refuses([&] { WriteOtherOptions(path, 1, 2, true, {}, writer); });
     refuses([&] { WriteVersion(path, "New", "|", writer); });
     refuses([&] { DeleteVersion(path, "v", writer); });
-    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"Replays.dat"});
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     Save();
-    EXPECT_NE(ReadBytes(path), old);
+    EXPECT_NE(ReadFile(path), old);
 }
 
 // Under a file-size limit (ulimit -f) a write past it raises SIGXFSZ, whose default action ends
@@ -484,7 +484,7 @@ TEST_F(CatalogueFile, AReadOnlyFileIsNeverReplaced) {
 // limit, with the signal's default action restored there: the program itself has to see to it.
 TEST_F(CatalogueFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
     const std::string old = "[" + kV + "]\r\nv=|\r\n[0]\r\nFileName=old\r\n";
-    WriteBytes(path, old);
+    WriteFile(path, old);
     catalogue.AppendMany(2000);
     for (std::size_t i = 0; i < catalogue.size(); ++i) catalogue.Entry(i) = ExampleEntry();
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
@@ -498,13 +498,13 @@ TEST_F(CatalogueFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
             try {
                 Save();
             } catch (const WriteError&) {
-                std::_Exit(ReadBytes(path) == old ? 0 : 2);
+                std::_Exit(ReadFile(path) == old ? 0 : 2);
             }
             std::_Exit(1);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"Replays.dat"});
 }
 
 // Saves cut short by kill -9 or a power cut leave their temporary files behind. The next save
@@ -534,14 +534,14 @@ TEST_F(CatalogueFile, ASaveRemovesTheLeftoversOfEarlierSavesAndNothingElse) {
         ".Replays.dat." + dead + ".0.tmp",
         ".Replays.dat." + dead + ".17.tmp",
     };
-    for (const auto& name : kept) WriteBytes(dir.File(name), "x");
-    for (const auto& name : removed) WriteBytes(dir.File(name), "x");
-    std::filesystem::create_directory(dir.File(".Replays.dat." + dead + ".1.tmp"));  // not a file
+    for (const auto& name : kept) WriteFile(dir / name, "x");
+    for (const auto& name : removed) WriteFile(dir / name, "x");
+    std::filesystem::create_directory(dir / ".Replays.dat." + dead + ".1.tmp");  // not a file
     Save();
     std::vector<std::string> expected = kept;
     expected.push_back(".Replays.dat." + dead + ".1.tmp");
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(FolderListing(dir.Path()), expected);
+    EXPECT_EQ(FolderListing(dir.path()), expected);
 }
 #endif
 
@@ -693,13 +693,13 @@ TEST_F(CatalogueFile, DatesOfOtherDesktopsSurviveUnderRealLocales) {
         SCOPED_TRACE(c.locale);
         FormatSettings fs;
         {
-            platform::ScopedEnv locale("LC_ALL", c.locale);
+            test::ScopedEnv locale("LC_ALL", c.locale);
             fs = platform::LocaleFormatSettings();
         }
         // As the main window sets it at start.
         fs.ShortDateFormat = "dd/MM/yy";
         fs.LongDateFormat = "dddd dd MMMM yyyy";
-        WriteBytes(path, text);
+        WriteFile(path, text);
         LoadList(path, catalogue, settings, fs);
         ASSERT_EQ(catalogue.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) {
@@ -740,8 +740,8 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
     EXPECT_TRUE(ReadVersionNames(path).empty());
     EXPECT_EQ(ReadVersionValue(path, "Classic"), "|");
 
-    WriteBytes(path, "[" + kS + "]\r\nCW7=81\r\nCW8=wide\r\n[0]\r\nFileName=a\r\n[" + kV +
-                         "]\r\nClassic=D:\\SC|D:\\sc.reg\r\nBare=D:\\only.reg\r\n");
+    WriteFile(path, "[" + kS + "]\r\nCW7=81\r\nCW8=wide\r\n[0]\r\nFileName=a\r\n[" + kV +
+                        "]\r\nClassic=D:\\SC|D:\\sc.reg\r\nBare=D:\\only.reg\r\n");
     EXPECT_EQ(ReadSavedColumnWidth(path, 7), 81);
     EXPECT_EQ(ReadSavedColumnWidth(path, 8), 50);
     EXPECT_EQ(ReadSavedColumnWidth(path, 9), 50);
@@ -763,14 +763,14 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
 
     // A single-key write that fails names the file and changes nothing, whoever runs the test.
     const std::string blocked = path + "/Replays.dat";
-    const std::string before = ReadBytes(path);
+    const std::string before = ReadFile(path);
     try {
         WriteOtherOptions(blocked, 1, 2, true, {}, writer);
         FAIL() << "no error";
     } catch (const WriteError& e) {
         EXPECT_STREQ(e.what(), ("Unable to write to " + blocked).c_str());
     }
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadFile(path), before);
 
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);  // exists, cannot be read

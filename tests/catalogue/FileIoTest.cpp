@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "catalogue/IniSyntax.h"
 #include "platform/AtomicFileWriter.h"
 #include "support/FailingWriter.h"
+#include "support/TempFolder.h"
 
 namespace tallowin {
 namespace {
 
-using testing::FolderListing;
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::FolderListing;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 std::vector<std::string> Lines(const std::string& path) {
     LineReader reader(path);
@@ -29,7 +29,7 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 TEST(LineReader, SplitsAtEveryLineEnd) {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         std::string bytes;
         std::vector<std::string> lines;
@@ -47,17 +47,17 @@ TEST(LineReader, SplitsAtEveryLineEnd) {
         {"s\n" + longLine + "\r\nt", {"s", longLine, "t"}},
     };
     for (const Case& c : cases) {
-        const std::string path = dir.File("f");
-        WriteBytes(path, c.bytes);
+        const std::string path = dir / "f";
+        WriteFile(path, c.bytes);
         EXPECT_EQ(Lines(path), c.lines) << c.bytes.substr(0, 20);
     }
 }
 
 TEST(LineReader, SkipsToLinesThatStartWithAByte) {
-    TempDir dir;
-    const std::string path = dir.File("f");
+    TempFolder dir;
+    const std::string path = dir / "f";
     const std::string filler(300 * 1024, 'x');  // pushes later lines past the first buffer
-    WriteBytes(path, "a[b\n [one]\r\nk=[v]\n" + filler + "[\n" + filler + "\n\t[two\r[x\nlast");
+    WriteFile(path, "a[b\n [one]\r\nk=[v]\n" + filler + "[\n" + filler + "\n\t[two\r[x\nlast");
     LineReader reader(path);
     std::vector<std::string> found;
     std::string_view line;
@@ -73,16 +73,16 @@ TEST(LineReader, SkipsToLinesThatStartWithAByte) {
 
 #ifndef _WIN32  // Windows renames no file over an open one
 TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
-    TempDir dir;
-    const std::string path = dir.File("f");
-    WriteBytes(path, "one\ntwo\n");
+    TempFolder dir;
+    const std::string path = dir / "f";
+    WriteFile(path, "one\ntwo\n");
     LineReader reader(path);
     std::string_view line;
     while (reader.Next(line)) {
     }
     // A save by another copy replaces the file by renaming; this reader keeps the old one.
-    WriteBytes(dir.File("g"), "other\n");
-    std::filesystem::rename(dir.File("g"), path);
+    WriteFile(dir / "g", "other\n");
+    std::filesystem::rename(dir / "g", path);
     reader.Rewind();
     ASSERT_TRUE(reader.Next(line));
     EXPECT_EQ(line, "one");
@@ -90,41 +90,41 @@ TEST(LineReader, RewindReadsTheSameOpenFileAgain) {
 #endif
 
 TEST(ReadWholeFile, MissingIsNothingButUnreadableIsAnError) {
-    TempDir dir;
-    EXPECT_FALSE(ReadWholeFile(dir.File("missing")));
-    EXPECT_FALSE(LineReader(dir.File("missing")).Exists());
+    TempFolder dir;
+    EXPECT_FALSE(ReadWholeFile(dir / "missing"));
+    EXPECT_FALSE(LineReader(dir / "missing").Exists());
     // A folder exists but cannot be read as a file, whoever runs the test.
-    EXPECT_THROW(ReadWholeFile(dir.Path().string()), ReadError);
-    EXPECT_THROW(Lines(dir.Path().string()), ReadError);
-    WriteBytes(dir.File("f"), std::string("\xA9\0\xFF", 3));
-    EXPECT_EQ(ReadWholeFile(dir.File("f")), std::string("\xA9\0\xFF", 3));
+    EXPECT_THROW(ReadWholeFile(dir.path().string()), ReadError);
+    EXPECT_THROW(Lines(dir.path().string()), ReadError);
+    WriteFile(dir / "f", std::string("\xA9\0\xFF", 3));
+    EXPECT_EQ(ReadWholeFile(dir / "f"), std::string("\xA9\0\xFF", 3));
 }
 
 class AtomicWriter : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     AtomicFileWriter& writer = platform::SystemFileWriter();
 };
 
 TEST_F(AtomicWriter, CreatesAndReplacesLeavingNothingElseBehind) {
-    const std::string path = dir.File("Replays.dat");
+    const std::string path = dir / "Replays.dat";
     writer.Replace(path, "first");
     writer.Replace(path, std::string("second\r\n\xA9", 9));
-    EXPECT_EQ(ReadBytes(path), std::string("second\r\n\xA9", 9));
-    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    EXPECT_EQ(ReadFile(path), std::string("second\r\n\xA9", 9));
+    EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"Replays.dat"});
 }
 
 #ifndef _WIN32  // POSIX permissions and links
 TEST_F(AtomicWriter, KeepsPermissionsAndFollowsSymbolicLinks) {
     namespace fs = std::filesystem;
-    const std::string real = dir.File("real.dat");
-    WriteBytes(real, "old");
+    const std::string real = dir / "real.dat";
+    WriteFile(real, "old");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const std::string link = dir.File("Replays.dat");
+    const std::string link = dir / "Replays.dat";
     fs::create_symlink(real, link);
     writer.Replace(link, "new");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), "new");
+    EXPECT_EQ(ReadFile(real), "new");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -132,8 +132,8 @@ TEST_F(AtomicWriter, KeepsPermissionsAndFollowsSymbolicLinks) {
 
 // Each way to fail must name the full path and leave the old file (or its absence) as it was.
 TEST_F(AtomicWriter, FailuresReportTheFullPathAndChangeNothing) {
-    const std::string blocker = dir.File("plain-file");
-    WriteBytes(blocker, "I am a file");
+    const std::string blocker = dir / "plain-file";
+    WriteFile(blocker, "I am a file");
     const std::string underFile = blocker + "/Replays.dat";  // fails for root too
     try {
         writer.Replace(underFile, "x");
@@ -141,41 +141,41 @@ TEST_F(AtomicWriter, FailuresReportTheFullPathAndChangeNothing) {
     } catch (const WriteError& e) {
         EXPECT_STREQ(e.what(), ("Unable to write to " + underFile).c_str());
     }
-    EXPECT_EQ(ReadBytes(blocker), "I am a file");
+    EXPECT_EQ(ReadFile(blocker), "I am a file");
 
     // A folder where the file should be: the rename fails after the data was written.
-    const std::string folder = dir.File("Replays.dat");
+    const std::string folder = dir / "Replays.dat";
     std::filesystem::create_directory(folder);
-    WriteBytes(folder + "/inside", "kept");
+    WriteFile(folder + "/inside", "kept");
     EXPECT_THROW(writer.Replace(folder, "x"), WriteError);
-    EXPECT_EQ(ReadBytes(folder + "/inside"), "kept");
-    EXPECT_EQ(FolderListing(dir.Path()), (std::vector<std::string>{"Replays.dat", "plain-file"}));
+    EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
+    EXPECT_EQ(FolderListing(dir.path()), (std::vector<std::string>{"Replays.dat", "plain-file"}));
 }
 
 TEST_F(AtomicWriter, APieceThatFailsHalfwayLeavesTheOldFile) {
-    const std::string path = dir.File("Replays.dat");
-    WriteBytes(path, "old");
+    const std::string path = dir / "Replays.dat";
+    WriteFile(path, "old");
     EXPECT_THROW(writer.ReplaceWith(path,
                                     [](ByteSink& sink) {
                                         sink.Write("half of the ");
                                         throw std::runtime_error("out of memory");
                                     }),
                  std::runtime_error);
-    EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"Replays.dat"});
     writer.ReplaceWith(path, [](ByteSink& sink) {
         sink.Write("in ");
         sink.Write("pieces");
     });
-    EXPECT_EQ(ReadBytes(path), "in pieces");
+    EXPECT_EQ(ReadFile(path), "in pieces");
 }
 
 #ifndef _WIN32  // the POSIX writer: its failing device and its temporary names
 // A device that fails after any number of bytes: the old file stays and the temporary file
 // goes, whoever runs the test (root writes into read-only folders).
 TEST_F(AtomicWriter, AWriteFailingAfterAnyNumberOfBytesLeavesTheOldFile) {
-    const std::string path = dir.File("Replays.dat");
-    WriteBytes(path, "old");
+    const std::string path = dir / "Replays.dat";
+    WriteFile(path, "old");
     const std::string content(100000, 'n');
     for (const std::size_t budget : {0, 1, 4095, 99999}) {
         test::FailingWriter failing(budget);
@@ -185,12 +185,12 @@ TEST_F(AtomicWriter, AWriteFailingAfterAnyNumberOfBytesLeavesTheOldFile) {
         } catch (const WriteError& e) {
             EXPECT_STREQ(e.what(), ("Unable to write to " + path).c_str());
         }
-        EXPECT_EQ(ReadBytes(path), "old");
-        EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"Replays.dat"});
+        EXPECT_EQ(ReadFile(path), "old");
+        EXPECT_EQ(FolderListing(dir.path()), std::vector<std::string>{"Replays.dat"});
     }
     test::FailingWriter enough(100000);
     enough.Replace(path, content);
-    EXPECT_EQ(ReadBytes(path), content);
+    EXPECT_EQ(ReadFile(path), content);
 }
 
 TEST(AtomicWriterNames, RecogniseOnlyTheWritersOwnTemporaryFiles) {

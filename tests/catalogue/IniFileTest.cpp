@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "platform/AtomicFileWriter.h"
+#include "support/TempFolder.h"
 
 namespace tallowin {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 std::vector<std::string> Keys(const IniFile& ini, std::size_t index) {
     std::vector<std::string> out;
@@ -132,23 +132,23 @@ TEST(IniFile, EveryLineEndSeparatesLines) {
 }
 
 TEST(IniFileOnDisk, ReadMissingFileIsEmptyAndUpdatesReplaceTheFile) {
-    TempDir dir;
-    const std::string path = dir.File("x.ini");
+    TempFolder dir;
+    const std::string path = dir / "x.ini";
     EXPECT_EQ(IniFile::Read(path).SectionCount(), 0u);
     EXPECT_FALSE(ReadIniValue(path, "S", "k"));
 
     auto& writer = platform::SystemFileWriter();
     UpdateIniFile(path, writer, [](IniFile& ini) { ini.WriteString("S", "k", "v"); });
     UpdateIniFile(path, writer, [](IniFile& ini) { ini.WriteString("S", "j", "w"); });
-    EXPECT_EQ(ReadBytes(path), "[S]\r\nk=v\r\nj=w\r\n");
+    EXPECT_EQ(ReadFile(path), "[S]\r\nk=v\r\nj=w\r\n");
     EXPECT_EQ(ReadIniValue(path, "s", "J"), "w");
     EXPECT_EQ(ReadIniKeyNames(path, "S"), (std::vector<std::string>{"k", "j"}));
 }
 
 TEST(IniFileOnDisk, StreamingReadsFollowTheSameRules) {
-    TempDir dir;
-    const std::string path = dir.File("x.ini");
-    WriteBytes(path, "k=0\n[V]\nA=1\nb=\"2\"\n[X]\nc=9\n[v]\na=dup\nC=3\n");
+    TempFolder dir;
+    const std::string path = dir / "x.ini";
+    WriteFile(path, "k=0\n[V]\nA=1\nb=\"2\"\n[X]\nc=9\n[v]\na=dup\nC=3\n");
     EXPECT_EQ(ReadIniKeyNames(path, "V"), (std::vector<std::string>{"A", "b", "C"}));
     EXPECT_EQ(ReadIniValue(path, "V", "a"), "1");
     EXPECT_EQ(ReadIniValue(path, "V", "B"), "2");
@@ -157,10 +157,10 @@ TEST(IniFileOnDisk, StreamingReadsFollowTheSameRules) {
 }
 
 TEST(IniFileOnDisk, StreamingReadsTakeEveryLineEnd) {
-    TempDir dir;
-    const std::string path = dir.File("x.ini");
+    TempFolder dir;
+    const std::string path = dir / "x.ini";
     // Lone CRs throughout, one of them the last byte of the file.
-    WriteBytes(path, "[X]\rA=0\r[V]\rA=1\rb=2\r\n[W]\nc=3\r");
+    WriteFile(path, "[X]\rA=0\r[V]\rA=1\rb=2\r\n[W]\nc=3\r");
     EXPECT_EQ(ReadIniKeyNames(path, "V"), (std::vector<std::string>{"A", "b"}));
     EXPECT_EQ(ReadIniValue(path, "V", "a"), "1");
     EXPECT_EQ(ReadIniValue(path, "W", "c"), "3");
@@ -170,18 +170,18 @@ TEST(IniFileOnDisk, StreamingReadsTakeEveryLineEnd) {
     for (int i = 0; big.size() < 200000; ++i) big += "k" + std::to_string(i) + "=v\r\n";
     big += "edge=" + std::string(256 * 1024 - 1 - big.size() - 5, 'x') + "\r\n";
     for (int i = 0; big.size() < 600000; ++i) big += "m" + std::to_string(i) + "=v\n";
-    WriteBytes(path, big + "[W]\rlast=1\r");
+    WriteFile(path, big + "[W]\rlast=1\r");
     EXPECT_EQ(ReadIniValue(path, "W", "last"), "1");
     EXPECT_EQ(ReadIniValue(path, "V", "m0"), "v");
     EXPECT_EQ(ReadIniSectionsText(path, "V"), big);
 }
 
 TEST(IniFileOnDisk, SectionsTextKeepsTheBytesOfTheChosenSectionsAndThePreamble) {
-    TempDir dir;
-    const std::string path = dir.File("x.ini");
-    WriteBytes(path, "pre\r\n\n[0]\nx=1\n [V] \r\nv=1\r\n\r\n[1]\n[v]\nw=2");
+    TempFolder dir;
+    const std::string path = dir / "x.ini";
+    WriteFile(path, "pre\r\n\n[0]\nx=1\n [V] \r\nv=1\r\n\r\n[1]\n[v]\nw=2");
     EXPECT_EQ(ReadIniSectionsText(path, "V"), "pre\r\n\n [V] \r\nv=1\r\n\r\n[v]\nw=2");
-    EXPECT_EQ(ReadIniSectionsText(dir.File("missing"), "V"), "");
+    EXPECT_EQ(ReadIniSectionsText(dir / "missing", "V"), "");
 }
 
 }  // namespace

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "catalogue/CatalogueFile.h"
 #include "platform/AtomicFileWriter.h"
+#include "support/TempFolder.h"
 #include "support/TestDates.h"
 
 namespace tallowin {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 const std::string kS = std::string(kSettingsSection);
 
@@ -30,8 +30,8 @@ protected:
         SaveList(path, catalogue, settings, platform::SystemFileWriter());
     }
 
-    TempDir dir;
-    std::string path = dir.File("Replays.dat");
+    TempFolder dir;
+    std::string path = dir / "Replays.dat";
     Catalogue catalogue;
 };
 
@@ -41,7 +41,7 @@ TEST_F(WatchSettingsFile, KeysFollowTheOtherSettingsOnlyWhenTheyDifferFromTheDef
     settings.ReadReplayFacts = true;
     settings.Watch = {true, {"/home/me/Replays", "/mnt/Other Games/Maps/Replays"}, true};
     Save(settings);
-    const std::string text = ReadBytes(path);
+    const std::string text = ReadFile(path);
     EXPECT_NE(text.find("EndColor=0\r\nReadReplayFacts=1\r\nWatchFolders=1\r\n"
                         "WatchFolder1=/home/me/Replays\r\n"
                         "WatchFolder2=/mnt/Other Games/Maps/Replays\r\nKeepEveryGame=1\r\n[0]\r\n"),
@@ -52,13 +52,14 @@ TEST_F(WatchSettingsFile, KeysFollowTheOtherSettingsOnlyWhenTheyDifferFromTheDef
     // Folders kept while watching is off: only their keys are written.
     settings.Watch = {false, {"/r"}, false};
     Save(settings);
-    EXPECT_NE(ReadBytes(path).find("ReadReplayFacts=1\r\nWatchFolder1=/r\r\n[0]"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("ReadReplayFacts=1\r\nWatchFolder1=/r\r\n[0]"),
+              std::string::npos);
     EXPECT_EQ(Load().Watch, settings.Watch);
 
     settings.Watch = {};
     Save(settings);
-    EXPECT_EQ(ReadBytes(path).find("Watch"), std::string::npos);
-    EXPECT_EQ(ReadBytes(path).find("Keep"), std::string::npos);
+    EXPECT_EQ(ReadFile(path).find("Watch"), std::string::npos);
+    EXPECT_EQ(ReadFile(path).find("Keep"), std::string::npos);
 }
 
 TEST_F(WatchSettingsFile, ReadsWhatAHandEditedSectionHolds) {
@@ -77,7 +78,7 @@ TEST_F(WatchSettingsFile, ReadsWhatAHandEditedSectionHolds) {
         {"WatchFolders=yes\r\n", {}},
     };
     for (const auto& c : cases) {
-        WriteBytes(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.lines + "[0]\r\nFileName=a\r\n");
+        WriteFile(path, "[" + kS + "]\r\nEndColor=5\r\n" + c.lines + "[0]\r\nFileName=a\r\n");
         const CatalogueSettings settings = Load();
         EXPECT_EQ(settings.Watch, c.expected) << c.lines;
         EXPECT_EQ(settings.EndColor, 5u);
@@ -88,19 +89,19 @@ TEST_F(WatchSettingsFile, ReadsWhatAHandEditedSectionHolds) {
 TEST_F(WatchSettingsFile, TheDialogWriteReplacesTheKeysAndLeavesAnUnchangedFileAlone) {
     auto& writer = platform::SystemFileWriter();
     const std::string original = "[" + kS + "]\r\nEndColor=5\r\n[0]\r\nFileName=a\r\n";
-    WriteBytes(path, original);
+    WriteFile(path, original);
     WriteWatchSettings(path, {}, writer);
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadFile(path), original);
 
     WriteWatchSettings(path, {true, {"/a", "/b", "/c"}, false}, writer);
     EXPECT_EQ(Load().Watch, (WatchSettings{true, {"/a", "/b", "/c"}, false}));
     // Fewer folders: no stale third key stays behind to come back at the next load.
     WriteWatchSettings(path, {false, {"/b"}, true}, writer);
     EXPECT_EQ(Load().Watch, (WatchSettings{false, {"/b"}, true}));
-    EXPECT_EQ(ReadBytes(path).find("/c"), std::string::npos);
+    EXPECT_EQ(ReadFile(path).find("/c"), std::string::npos);
 
     WriteWatchSettings(path, {}, writer);
-    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadFile(path), original);
 }
 
 }  // namespace

@@ -7,13 +7,14 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "TempFolder.h"
 #include "catalogue/DateTime.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempFolder;
 
 void SetWriteTime(const std::string& path, std::int64_t unixSeconds) {
     const std::chrono::sys_seconds sys{std::chrono::seconds(unixSeconds)};

@@ -5,12 +5,13 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempFolder;
 
 TEST(DeleteFilePermanently, DeletesAFileAndNamesTheReasonWhenItCannot) {
     TempFolder root;

@@ -5,12 +5,13 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::TempFolder;
 
 TEST(Wildcard, MatchesLikeAFileSystemMaskWithoutRegardToCase) {
     const struct {
@@ -41,7 +42,8 @@ TEST(Wildcard, MatchesLikeAFileSystemMaskWithoutRegardToCase) {
 // Paths relative to the temporary folder, for readable expectations.
 std::vector<std::string> Relative(const TempFolder& root, const std::vector<std::string>& files) {
     std::vector<std::string> out;
-    for (const auto& f : files) out.push_back(fs::path(f).lexically_relative(root.Path()).generic_string());
+    for (const auto& f : files)
+        out.push_back(fs::path(f).lexically_relative(root.path()).generic_string());
     return out;
 }
 
@@ -58,7 +60,7 @@ protected:
 };
 
 TEST_F(FolderWalk, FilesSortedBeforeSubfoldersDepthFirst) {
-    const FolderWalkResult r = CollectFiles(root_.Path(), "*.rep", true);
+    const FolderWalkResult r = CollectFiles(root_.path().string(), "*.rep", true);
     EXPECT_FALSE(r.Cancelled);
     EXPECT_EQ(Relative(root_, r.Files),
               (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep",
@@ -66,14 +68,14 @@ TEST_F(FolderWalk, FilesSortedBeforeSubfoldersDepthFirst) {
 }
 
 TEST_F(FolderWalk, WithoutSubfoldersOnlyTheFolderItself) {
-    const FolderWalkResult r = CollectFiles(root_.Path() + "//", "*.rep", false);
+    const FolderWalkResult r = CollectFiles(root_.path().string() + "//", "*.rep", false);
     EXPECT_EQ(r.Files,
               (std::vector<std::string>{root_ / ".hidden.rep", root_ / "A.REP", root_ / "b.rep"}))
         << "one separator after the start folder";
 }
 
 TEST_F(FolderWalk, SeveralPatternsWalkTheWholeTreeOncePerPattern) {
-    const FolderWalkResult r = CollectFiles(root_.Path(), "*.txt;;S*", true);
+    const FolderWalkResult r = CollectFiles(root_.path().string(), "*.txt;;S*", true);
     EXPECT_EQ(Relative(root_, r.Files),
               (std::vector<std::string>{"c.rep.txt", "notes.txt", "Sub/s.rep"}));
 }
@@ -81,16 +83,17 @@ TEST_F(FolderWalk, SeveralPatternsWalkTheWholeTreeOncePerPattern) {
 TEST_F(FolderWalk, VisitorSeesEachFolderBeforeItIsReadAndCanStop) {
     std::vector<std::string> visited;
     const auto name = [&](const std::string& folder) {
-        return fs::path(folder).parent_path().lexically_relative(root_.Path()).generic_string();
+        return fs::path(folder).parent_path().lexically_relative(root_.path()).generic_string();
     };
-    CollectFiles(root_.Path(), "*.rep", true, [&](const std::string& f) {
+    CollectFiles(root_.path().string(), "*.rep", true, [&](const std::string& f) {
         visited.push_back(name(f));
         return true;
     });
     EXPECT_EQ(visited,
               (std::vector<std::string>{".", "alpha", "Beta", "Beta/deep", "Folder.rep", "Sub"}));
-    const FolderWalkResult stopped = CollectFiles(
-        root_.Path(), "*.rep", true, [&](const std::string& f) { return name(f) != "Beta"; });
+    const FolderWalkResult stopped =
+        CollectFiles(root_.path().string(), "*.rep", true,
+                     [&](const std::string& f) { return name(f) != "Beta"; });
     EXPECT_TRUE(stopped.Cancelled);
     EXPECT_EQ(Relative(root_, stopped.Files),
               (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep"}));
@@ -98,9 +101,9 @@ TEST_F(FolderWalk, VisitorSeesEachFolderBeforeItIsReadAndCanStop) {
 
 #ifndef _WIN32  // symbolic links and named pipes
 TEST_F(FolderWalk, LinkBackToAnAncestorDoesNotLoop) {
-    fs::create_directory_symlink(root_.Path(), root_ / "Sub/loop");
+    fs::create_directory_symlink(root_.path().string(), root_ / "Sub/loop");
     fs::create_directory_symlink(root_ / "alpha", root_ / "Beta/toAlpha");
-    const FolderWalkResult r = CollectFiles(root_.Path(), "*.rep", true);
+    const FolderWalkResult r = CollectFiles(root_.path().string(), "*.rep", true);
     EXPECT_EQ(
         Relative(root_, r.Files),
         (std::vector<std::string>{".hidden.rep", "A.REP", "b.rep", "alpha/x.rep", "Beta/y.rep",
@@ -121,7 +124,7 @@ TEST(FolderWalkMissing, MissingOrEmptyStartGivesNothing) {
     TempFolder root;
     EXPECT_TRUE(CollectFiles(root / "nowhere", "*.rep", true).Files.empty());
     EXPECT_TRUE(CollectFiles("", "*.rep", false).Files.empty());
-    EXPECT_TRUE(CollectMapFiles(root.Path()).Files.empty());
+    EXPECT_TRUE(CollectMapFiles(root.path().string()).Files.empty());
     EXPECT_TRUE(CollectMapFiles("").Files.empty());
 }
 
@@ -131,7 +134,7 @@ TEST(MapFiles, FoundBelowMapsInAnyCaseScmTreeThenScxTree) {
                           "MAPS/readme.txt", "top.scm"}) {
         sc.File(f);
     }
-    const FolderWalkResult r = CollectMapFiles(sc.Path() + "/");
+    const FolderWalkResult r = CollectMapFiles(sc.path().string() + "/");
     EXPECT_EQ(Relative(sc, r.Files), (std::vector<std::string>{"MAPS/x.scm", "MAPS/Sub/w.scm",
                                                                "MAPS/z.scx", "MAPS/Sub/y.SCX"}));
 }
@@ -141,11 +144,11 @@ TEST(MapFiles, ExactSpellingOfMapsPreferredAndFilesIgnored) {
     TempFolder sc;
     sc.File("maps/lower.scm");
     sc.File("Maps/exact.scm");
-    EXPECT_EQ(FindSubfolder(sc.Path(), "Maps"), sc / "Maps");
+    EXPECT_EQ(FindSubfolder(sc.path().string(), "Maps"), sc / "Maps");
     TempFolder other;
     other.File("Maps");
     other.File("maps/lower.scm");
-    EXPECT_EQ(FindSubfolder(other.Path(), "Maps"), other / "maps");
+    EXPECT_EQ(FindSubfolder(other.path().string(), "Maps"), other / "maps");
 }
 #endif
 

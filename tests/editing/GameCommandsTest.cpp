@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "EditingWindow.h"
-#include "TestReplays.h"
 #include "editing/GameFactsReading.h"
+#include "support/TestReplays.h"
 
 namespace tallowin {
 namespace {

@@ -12,11 +12,12 @@
 #include <fstream>
 
 #include "EditingWindow.h"
-#include "TestReplays.h"
 #include "catalogue/DateTime.h"
 #include "editing/BulkAddProgress.h"
 #include "platform/FileInfo.h"
+#include "support/Files.h"
 #include "support/TestDates.h"
+#include "support/TestReplays.h"
 
 namespace tallowin {
 namespace {
@@ -26,8 +27,8 @@ using test::Time;
 namespace fs = std::filesystem;
 using test::EditingWindow;
 using test::TestReplay;
+using test::WriteFile;
 using test::WriteTestReplay;
-using test::WriteTextFile;
 
 // The entry that the dialog gives for the team game, on top of what it held before reading.
 TReplayEntry WithTeamGame(TReplayEntry e) {
@@ -100,7 +101,7 @@ TEST(ReadFromReplay, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
         std::string file;
         std::string message;  // the whole text, or its start when it ends in "..."
     } cases[] = {
-        {WriteTextFile(dir / "text.rep", "just some words, not a game"),
+        {WriteFile(dir / "text.rep", "just some words, not a game"),
          "The replay could not be read: not a StarCraft replay."},
         {WriteTestReplay(dir / "damaged.rep", TestReplay::Damaged),
          "The replay could not be read: the file is damaged: ..."},
@@ -295,7 +296,7 @@ struct MixedFolder {
     explicit MixedFolder(EditingWindow& w) {
         root = w.Path("R");
         good = WriteTestReplay(fs::path(root) / "good.rep", TestReplay::UndecidedGame);
-        bad = WriteTextFile(fs::path(root) / "bad.rep", "not a game");
+        bad = WriteFile(fs::path(root) / "bad.rep", "not a game");
         team = WriteTestReplay(fs::path(root) / "Sub" / "team.rep", TestReplay::TeamGame);
     }
 };

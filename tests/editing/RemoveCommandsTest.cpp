@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "EditingWindow.h"
-#include "platform/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace tallowin {
 namespace {
@@ -331,7 +331,7 @@ TEST(WindowsNames, CleanDeadExploreAndDeleteFileFindTheFilesThroughTheWinePrefix
     const std::string doomed = w.File("prefix/drive_c/Replays/Doomed.rep");
     fs::create_directories(w.Path("prefix/dosdevices"));
     fs::create_directory_symlink("../drive_c", w.Path("prefix/dosdevices/c:"));
-    platform::ScopedEnv wine("WINEPREFIX", w.Path("prefix").c_str());
+    test::ScopedEnv wine("WINEPREFIX", w.Path("prefix").c_str());
     const std::string keptName = R"(C:\REPLAYS\kept.rep)";
     const std::string doomedName = R"(c:\replays\DOOMED.REP)";
     for (const std::string& name : {keptName, std::string(R"(C:\Replays\gone.rep)"), doomedName})

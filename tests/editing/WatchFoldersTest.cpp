@@ -20,19 +20,22 @@
 #include <unistd.h>
 #include <vector>
 
-#include "WatchReplays.h"
 #include "app/MainForm.h"
 #include "editing/WatchCommands.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "starcraft/WatchFoldersBox.h"
-#include "support/FakePrompter.h"
-#include "support/TempFolder.h"
+#include "support/Files.h"
+#include "support/MainWindow.h"
+#include "support/ScopedEnv.h"
+#include "support/TestReplays.h"
 #include "view/ReplayListView.h"
 
 namespace tallowin {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
 
 // Notifications arrive within milliseconds; the generous limit is for a loaded machine.
 constexpr int kTimeoutMs = 10000;
@@ -42,41 +45,24 @@ bool WaitFor(Predicate&& predicate) {
     return QTest::qWaitFor(std::forward<Predicate>(predicate), kTimeoutMs);
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // The copies of kept games are named in local time; the tests name them in UTC.
-struct UtcZone {
-    UtcZone() {
-        const char* zone = std::getenv("TZ");
-        if (zone) saved = zone;
-        had = zone != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    ~UtcZone() {
-        if (had) {
-            setenv("TZ", saved.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    std::string saved;
-    bool had = false;
+class UtcZone {
+public:
+    UtcZone() { tzset(); }
+
+private:
+    struct Reread {
+        ~Reread() { tzset(); }
+    } reread_;  // last to go: after the zone is put back
+    test::ScopedEnv zone_{"TZ", "UTC"};
 };
 
 // A main window over a catalogue file of the test's making, watching the folder "Replays".
-struct WatchWindow {
-    test::TempFolder folder;
-    test::FakePrompter prompter;
-    std::unique_ptr<TMainForm> form;
-    std::vector<QString> reports;  // every status bar message, in order
+struct WatchWindow : test::MainWindow {
+    WatchWindow() : MainWindow(Later{}) {}
 
     fs::path Replays() const { return folder.path() / "Replays"; }
-    std::string CatalogueFile() const { return (folder.path() / "Replays.dat").string(); }
+    std::string CatalogueFile() const { return CataloguePath().string(); }
 
     // `settings`: lines of the settings section; `entries`: files already in the catalogue.
     void Open(const std::string& settings, const std::vector<std::string>& entries = {},
@@ -91,33 +77,15 @@ struct WatchWindow {
         OpenAsIs(watchLimit);
     }
     void OpenAsIs(std::size_t watchLimit = 0) {
-        TMainForm::Services services;
-        services.prompter = &prompter;
-        services.catalogueFolder = folder.path().string() + "/";
         const std::string sc = (folder.path() / "sc").string() + "/";
         services.locateStarCraft = [sc] { return platform::StarCraftInstall{sc, ""}; };
-        services.animate = false;
         services.watchLimit = watchLimit;
-        form = std::make_unique<TMainForm>(std::move(services));
-        QObject::connect(form->statusBar(), &QStatusBar::messageChanged,
-                         [this](const QString& text) {
-                             if (!text.isEmpty()) reports.push_back(text);
-                         });
-        form->show();
-        QCoreApplication::processEvents();
+        MainWindow::Open();
     }
     static std::string WatchLines(const fs::path& watched) {
         return "WatchFolders=1\r\nWatchFolder1=" + watched.string() + "\r\n";
     }
 
-    Catalogue& catalogue() { return form->catalogue(); }
-    QString Status() const { return form->statusBar()->currentMessage(); }
-    std::vector<std::string> FileNames() {
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < catalogue().size(); ++i)
-            names.push_back(catalogue().Entry(i).FileName);
-        return names;
-    }
     bool Holds(const fs::path& file) {
         const auto names = FileNames();
         return std::find(names.begin(), names.end(), file.string()) != names.end();
@@ -275,8 +243,7 @@ TEST(KeepEveryGame, EachGameInLastReplayIsKeptAsACopyNamedByItsFacts) {
         WriteFile(r / "LastReplay.rep", games[i]);  // overwritten in place, as StarCraft does
         ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == i + 1; })) << i;
         EXPECT_EQ(w.catalogue().Entry(i).FileName, (r / names[i]).string());
-        std::ifstream copy(r / names[i], std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), games[i]);
+        EXPECT_EQ(ReadFile(r / names[i]), games[i]);
     }
     EXPECT_EQ(w.Status(), QString("Added 1 new replay: ") + names[2].c_str());
 
@@ -327,10 +294,7 @@ TEST(WatchSettingsDialog, OffersTheStarcraftReplayFolderAndStoresNothingUntilTur
     fs::create_directories(offered);
     w.Open("StartColor=16758832\r\nEndColor=5\r\n");
     EXPECT_EQ(w.form->Watching(), nullptr);
-    const std::string before = [&] {
-        std::ifstream in(w.CatalogueFile(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string before = ReadFile(w.CatalogueFile());
 
     bool checked = true;
     bool keepEnabled = true;
@@ -344,8 +308,7 @@ TEST(WatchSettingsDialog, OffersTheStarcraftReplayFolderAndStoresNothingUntilTur
     EXPECT_FALSE(checked);
     EXPECT_FALSE(keepEnabled);
     EXPECT_EQ(shown, QStringList{QString::fromStdString(offered.string())});
-    std::ifstream in(w.CatalogueFile(), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_EQ(ReadFile(w.CatalogueFile()), before);
     EXPECT_EQ(w.form->Watching(), nullptr);
 
     // Turned on with a folder of the user's own: both are watched at once.
@@ -361,8 +324,7 @@ TEST(WatchSettingsDialog, OffersTheStarcraftReplayFolderAndStoresNothingUntilTur
     EXPECT_TRUE(keepEnabled);  // the offered folder holds LastReplay.rep
     EXPECT_EQ(w.form->Settings.Watch,
               (WatchSettings{true, {offered.string(), own.string()}, false}));
-    std::ifstream again(w.CatalogueFile(), std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(again), {});
+    const std::string text = ReadFile(w.CatalogueFile());
     EXPECT_NE(text.find("EndColor=5\r\nWatchFolders=1\r\nWatchFolder1=" + offered.string() +
                         "\r\nWatchFolder2=" + own.string() + "\r\n"),
               std::string::npos)

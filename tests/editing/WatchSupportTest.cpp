@@ -5,23 +5,17 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "platform/AtomicFileWriter.h"
+#include "support/TempFolder.h"
 
 namespace tallowin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::TempFolder;
 
 TEST(WatchSupport, TellsWhyAFolderCannotBeWatched) {
     TempFolder t;
@@ -40,16 +34,17 @@ TEST(WatchSupport, ACopyTakesTheNextFreeNameKeepsTheTimeAndLeavesNothingElse) {
     const fs::file_time_type old = fs::last_write_time(source) - std::chrono::hours(30);
     fs::last_write_time(source, old);
     t.File("game.rep", 5);
-    const std::string folder = t.Path() + "/";
+    const std::string folder = t.path().string() + "/";
     auto& writer = platform::SystemFileWriter();
 
     EXPECT_EQ(platform::CopyToFreeName(source, folder, "fresh.rep", writer), folder + "fresh.rep");
     EXPECT_EQ(platform::CopyToFreeName(source, folder, "game.rep", writer), folder + "game (2).rep");
-    EXPECT_EQ(Read(folder + "game (2).rep"), Read(source));
-    EXPECT_EQ(Read(folder + "game.rep"), std::string(5, 'x'));  // never overwritten
+    EXPECT_EQ(test::ReadFile(folder + "game (2).rep"), test::ReadFile(source));
+    EXPECT_EQ(test::ReadFile(folder + "game.rep"), std::string(5, 'x'));  // never overwritten
     EXPECT_EQ(fs::last_write_time(folder + "game (2).rep"), old);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(t.Path())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(t.path().string()))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"LastReplay.rep", "fresh.rep", "game (2).rep",
                                                "game.rep"}));
@@ -59,7 +54,7 @@ TEST(WatchSupport, ACopyTakesTheNextFreeNameKeepsTheTimeAndLeavesNothingElse) {
 TEST(WatchSupport, OffersTheReplayFoldersOfTheInstallAndOfEachWineUser) {
     TempFolder t;
     const std::string sc = t.Folder("prefix/drive_c/StarCraft") + "/";
-    const std::string prefix = t.Path() + "/prefix/";
+    const std::string prefix = t.path().string() + "/prefix/";
     EXPECT_TRUE(platform::ExistingReplayFolders(sc, prefix).empty());
 
     t.Folder("prefix/drive_c/StarCraft/maps/replays");

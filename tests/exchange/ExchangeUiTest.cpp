@@ -7,16 +7,16 @@
 #include <filesystem>
 
 #include "ExchangeFiles.h"
-#include "search/TestWindow.h"
+#include "support/MainWindow.h"
 
 namespace tallowin {
 namespace {
 
 namespace fs = std::filesystem;
 using test::Headers;
+using test::MainWindow;
 using test::ReadFile;
 using test::RefusingWriter;
-using test::TestWindow;
 using test::WriteFile;
 
 const QString kFilter = "Replay Info Riles (*.rif)";
@@ -25,9 +25,9 @@ const QString kAppTitle = "Tallowin Starcraft Replay Manager";
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected) {
-    TestWindow from;
+    MainWindow from;
     for (int i = 0; i < 10; ++i) {
-        TReplayEntry& e = from.rows().AppendEntry();
+        TReplayEntry& e = from.catalogue().AppendEntry();
         e.FileName = (from.folder.path() / ("r" + std::to_string(i) + ".rep")).string();
         e.Map = "map " + std::to_string(i);
         e.FileDate = 37230 + i;  // December 2001
@@ -44,21 +44,21 @@ TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected
     const std::string text = ReadFile(file);
     EXPECT_EQ(Headers(text), "[2][5][9]");
     EXPECT_NE(text.find("[5]\r\nFileName=r5.rep\r\n"), std::string::npos);
-    EXPECT_EQ(from.rows().size(), 10u);
+    EXPECT_EQ(from.catalogue().size(), 10u);
     EXPECT_EQ(from.Selected(), (std::vector<std::size_t>{2, 5, 9}));
     EXPECT_EQ(from.Status(), "Exported 3 entries to " + Q(file));
 
-    TestWindow to;
-    to.rows().AppendEntry().Map = "mine";
+    MainWindow to;
+    to.catalogue().AppendEntry().Map = "mine";
     to.Select({0});
     to.prompter.files.push_back(Q(file));
     to.form->ImportBtnClick();
     EXPECT_EQ(to.prompter.fileRequests.at(0).filter, kFilter);
     EXPECT_EQ(to.prompter.fileRequests.at(0).suffix, "rif");
-    ASSERT_EQ(to.rows().size(), 4u);
-    EXPECT_EQ(to.rows().Entry(1), from.rows().Entry(2));
-    EXPECT_EQ(to.rows().Entry(2), from.rows().Entry(5));
-    EXPECT_EQ(to.rows().Entry(3), from.rows().Entry(9));
+    ASSERT_EQ(to.catalogue().size(), 4u);
+    EXPECT_EQ(to.catalogue().Entry(1), from.catalogue().Entry(2));
+    EXPECT_EQ(to.catalogue().Entry(2), from.catalogue().Entry(5));
+    EXPECT_EQ(to.catalogue().Entry(3), from.catalogue().Entry(9));
     EXPECT_EQ(to.Selected(), (std::vector<std::size_t>{0}));
     EXPECT_TRUE(to.prompter.messages.empty());
     EXPECT_EQ(to.Status(), "Imported 3 entries from three.rif");
@@ -66,9 +66,9 @@ TEST(ExchangeCommands, ExportWritesTheSelectedRowsAndImportAppendsThemUnselected
 
 // A file cut short in a copy or a download must not add a part of an entry without a word.
 TEST(ExchangeCommands, AnEntryFileCutShortOrWithoutEntriesIsSaidSoAndOnlyWholeEntriesCome) {
-    TestWindow from;
+    MainWindow from;
     for (int i = 0; i < 3; ++i) {
-        TReplayEntry& e = from.rows().AppendEntry();
+        TReplayEntry& e = from.catalogue().AppendEntry();
         e.FileName = (from.folder.path() / ("r" + std::to_string(i) + ".rep")).string();
         e.GameType = 1;
         e.Map = "map " + std::to_string(i);
@@ -110,17 +110,17 @@ TEST(ExchangeCommands, AnEntryFileCutShortOrWithoutEntriesIsSaidSoAndOnlyWholeEn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TestWindow to;
+        MainWindow to;
         const fs::path file = to.folder.path() / "list.rif";
         WriteFile(file, c.text);
         to.prompter.files.push_back(Q(file));
         to.form->ImportBtnClick();
-        ASSERT_EQ(to.rows().size(), c.rows);
+        ASSERT_EQ(to.catalogue().size(), c.rows);
         for (std::size_t i = 0; i < c.rows; ++i) {
-            TReplayEntry got = to.rows().Entry(i);
+            TReplayEntry got = to.catalogue().Entry(i);
             EXPECT_EQ(fs::path(got.FileName).filename(), "r" + std::to_string(i) + ".rep");
-            got.FileName = from.rows().Entry(i).FileName;
-            EXPECT_EQ(got, from.rows().Entry(i));
+            got.FileName = from.catalogue().Entry(i).FileName;
+            EXPECT_EQ(got, from.catalogue().Entry(i));
         }
         EXPECT_EQ(to.Status(),
                   c.rows == 0
@@ -138,20 +138,20 @@ TEST(ExchangeCommands, AnEntryFileCutShortOrWithoutEntriesIsSaidSoAndOnlyWholeEn
 }
 
 TEST(ExchangeCommands, CancelledDialogsDoNothing) {
-    TestWindow w;
-    w.rows().AppendEntry().Map = "x";
+    MainWindow w;
+    w.catalogue().AppendEntry().Map = "x";
     w.Select({0});
     w.form->ExportBtnClick();
     w.form->ImportBtnClick();
     EXPECT_EQ(w.prompter.fileRequests.size(), 2u);
-    EXPECT_EQ(w.rows().size(), 1u);
+    EXPECT_EQ(w.catalogue().size(), 1u);
     EXPECT_TRUE(fs::is_empty(w.folder.path()));
     EXPECT_TRUE(w.prompter.messages.empty());
 }
 
 TEST(ExchangeCommands, ExportToAnExistingFileLeavesOnlyTheNewSections) {
-    TestWindow w;
-    w.rows().AppendEntry().Map = "new";
+    MainWindow w;
+    w.catalogue().AppendEntry().Map = "new";
     w.Select({0});
     const fs::path file = w.folder.path() / "old.rif";
     WriteFile(file, "[3]\r\nMap=old\r\n[4]\r\nMap=older\r\n");
@@ -163,8 +163,10 @@ TEST(ExchangeCommands, ExportToAnExistingFileLeavesOnlyTheNewSections) {
 
 TEST(ExchangeCommands, AFailedExportIsShownAndTheOldFileStays) {
     RefusingWriter refusing;
-    TestWindow w(&refusing);
-    w.rows().AppendEntry().Map = "new";
+    MainWindow w(MainWindow::Later{});
+    w.services.fileWriter = &refusing;
+    w.Open();
+    w.catalogue().AppendEntry().Map = "new";
     w.Select({0});
     const fs::path file = w.folder.path() / "old.rif";
     WriteFile(file, "[3]\r\nMap=old\r\n");
@@ -180,8 +182,8 @@ TEST(ExchangeCommands, AFailedExportIsShownAndTheOldFileStays) {
 }
 
 TEST(ExchangeCommands, ExportWhereNoFileCanBeWrittenIsShownWithoutHanging) {
-    TestWindow w;
-    w.rows().AppendEntry().Map = "new";
+    MainWindow w;
+    w.catalogue().AppendEntry().Map = "new";
     w.Select({0});
     // A folder of the chosen name can be neither deleted as a file nor replaced.
     const fs::path file = w.folder.path() / "taken.rif";
@@ -194,12 +196,12 @@ TEST(ExchangeCommands, ExportWhereNoFileCanBeWrittenIsShownWithoutHanging) {
 }
 
 TEST(ExchangeCommands, AnUnreadableEntryFileIsShownAndAddsNothing) {
-    TestWindow w;
+    MainWindow w;
     const fs::path file = w.folder.path() / "folder.rif";
     fs::create_directory(file);
     w.prompter.files.push_back(Q(file));
     w.form->ImportBtnClick();
-    EXPECT_TRUE(w.rows().empty());
+    EXPECT_TRUE(w.catalogue().empty());
     ASSERT_EQ(w.prompter.messages.size(), 1u);
     EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
     EXPECT_EQ(w.prompter.messages[0].text, "Unable to read " + Q(file) + ".");
@@ -207,12 +209,12 @@ TEST(ExchangeCommands, AnUnreadableEntryFileIsShownAndAddsNothing) {
 
 // An entry file kept beside its replays, copied with them elsewhere, still finds them.
 TEST(ExchangeCommands, AnEntryFileMovedWithItsReplaysStillFindsThem) {
-    TestWindow w;
+    MainWindow w;
     const fs::path share = w.folder.path() / "share";
     const fs::path elsewhere = w.folder.path() / "games" / "game.rep";
     for (const fs::path& replay : {share / "game.rep", share / "Reps" / "game.rep", elsewhere}) {
         WriteFile(replay, "rep");
-        w.rows().AppendEntry().FileName = replay.string();
+        w.catalogue().AppendEntry().FileName = replay.string();
     }
     w.form->ReplayList->selectAll();
     w.prompter.files.push_back(Q(share / "list.rif"));
@@ -225,19 +227,19 @@ TEST(ExchangeCommands, AnEntryFileMovedWithItsReplaysStillFindsThem) {
     const fs::path copy = w.folder.path() / "usb" / "copy";
     fs::create_directories(copy);
     fs::copy(share, copy, fs::copy_options::recursive);
-    TestWindow other;
+    MainWindow other;
     other.prompter.files.push_back(Q(copy / "list.rif"));
     other.form->ImportBtnClick();
-    ASSERT_EQ(other.rows().size(), 3u);
-    EXPECT_EQ(other.rows().Entry(0).FileName, (copy / "game.rep").string());
-    EXPECT_EQ(other.rows().Entry(1).FileName, (copy / "Reps" / "game.rep").string());
-    EXPECT_EQ(other.rows().Entry(2).FileName,
+    ASSERT_EQ(other.catalogue().size(), 3u);
+    EXPECT_EQ(other.catalogue().Entry(0).FileName, (copy / "game.rep").string());
+    EXPECT_EQ(other.catalogue().Entry(1).FileName, (copy / "Reps" / "game.rep").string());
+    EXPECT_EQ(other.catalogue().Entry(2).FileName,
               (w.folder.path() / "usb" / "games" / "game.rep").string());
-    EXPECT_TRUE(fs::exists(other.rows().Entry(1).FileName));
+    EXPECT_TRUE(fs::exists(other.catalogue().Entry(1).FileName));
 }
 
 TEST(ExchangeCommands, AnEntryFileFromWindowsImportsOnLinux) {
-    TestWindow w;
+    MainWindow w;
     const fs::path file = w.folder.path() / "in" / "list.rif";
     WriteFile(file,
               "[0]\r\nFileName=Reps\\game.rep\r\nGameType=0\r\nWin1N=Alpha\r\n"
@@ -247,13 +249,13 @@ TEST(ExchangeCommands, AnEntryFileFromWindowsImportsOnLinux) {
               "[4]\r\nMap=no file name\r\n");
     w.prompter.files.push_back(Q(file));
     w.form->ImportBtnClick();
-    ASSERT_EQ(w.rows().size(), 5u);
-    EXPECT_EQ(w.rows().Entry(0).FileName, (file.parent_path() / "Reps" / "game.rep").string());
-    EXPECT_EQ(w.rows().Entry(0).Winners[0].Name, "Alpha");
-    EXPECT_EQ(w.rows().Entry(1).FileName, "E:\\game.rep");
-    EXPECT_EQ(w.rows().Entry(2).FileName, (w.folder.path() / "Games" / "x.rep").string());
-    EXPECT_EQ(w.rows().Entry(3).FileName, "");
-    EXPECT_EQ(w.rows().Entry(4).FileName, "");
+    ASSERT_EQ(w.catalogue().size(), 5u);
+    EXPECT_EQ(w.catalogue().Entry(0).FileName, (file.parent_path() / "Reps" / "game.rep").string());
+    EXPECT_EQ(w.catalogue().Entry(0).Winners[0].Name, "Alpha");
+    EXPECT_EQ(w.catalogue().Entry(1).FileName, "E:\\game.rep");
+    EXPECT_EQ(w.catalogue().Entry(2).FileName, (w.folder.path() / "Games" / "x.rep").string());
+    EXPECT_EQ(w.catalogue().Entry(3).FileName, "");
+    EXPECT_EQ(w.catalogue().Entry(4).FileName, "");
 }
 
 // The real chooser, as Import and Export show it, with a name typed without an extension.

@@ -15,8 +15,8 @@
 #include "editing/AddReplayForm.h"
 #include "platform/AtomicFileWriter.h"
 #include "starcraft/StarcraftSettingsForm.h"
-#include "support/FakePrompter.h"
-#include "support/TempFolder.h"
+#include "support/Files.h"
+#include "support/MainWindow.h"
 #include "view/ReplayListModel.h"
 #include "view/ReplayListView.h"
 #include "view/TextCodec.h"
@@ -171,38 +171,21 @@ TEST(CodePageTexts, AnEditedTextIsUtf8OrTheCodePageWhenAskedAndItFits) {
 
 // A main window on a catalogue file of these entries, under a locale whose code page is
 // `locale`.
-struct Window {
-    test::TempFolder folder;
-    test::FakePrompter prompter;
-    std::unique_ptr<TMainForm> form;
-    fs::path file = folder.path() / "Replays.dat";
-
-    Window(const std::vector<TReplayEntry>& entries, CodePageNumber locale) {
+struct Window : test::MainWindow {
+    Window(const std::vector<TReplayEntry>& entries, CodePageNumber locale) : MainWindow(Later{}) {
         Catalogue catalogue;
         for (const TReplayEntry& entry : entries) catalogue.AppendEntry() = entry;
         CatalogueSettings settings;
-        SaveList(file.string(), catalogue, settings, platform::SystemFileWriter());
+        SaveList(CataloguePath().string(), catalogue, settings, platform::SystemFileWriter());
         Open(locale);
     }
     // A start of the program on the file as it stands.
     void Open(CodePageNumber locale) {
-        form.reset();
-        TMainForm::Services services;
-        services.prompter = &prompter;
-        services.catalogueFolder = folder.path().string() + "/";
-        services.locateStarCraft = [] { return platform::StarCraftInstall{}; };
         services.userCodePage = locale;
-        services.animate = false;
-        form = std::make_unique<TMainForm>(std::move(services));
-        form->show();
-        QCoreApplication::processEvents();
-    }
-    std::string Text() const {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+        MainWindow::Open();
     }
     std::string Entries() const {
-        const std::string text = Text();
+        const std::string text = CatalogueText();
         return text.substr(text.find("[0]"));
     }
     QString Shown(int row, int column) const {
@@ -232,7 +215,7 @@ TEST(CodePageTexts, ALoadAndSaveKeepsEveryByteAndWritesNoSettingItWasNotGiven) {
     w.form->ReplayList->viewport()->repaint();
     ASSERT_TRUE(w.form->close());
     EXPECT_EQ(w.Entries(), before);
-    EXPECT_EQ(w.Text().find("CodePage"), std::string::npos);
+    EXPECT_EQ(w.CatalogueText().find("CodePage"), std::string::npos);
 }
 
 TEST(CodePageTexts, TheSettingsKeepTheCodePageOnlyWhileItDiffersFromTheLocales) {
@@ -241,18 +224,18 @@ TEST(CodePageTexts, TheSettingsKeepTheCodePageOnlyWhileItDiffersFromTheLocales) 
 
     w.ChooseInSettings(1251, false);
     EXPECT_EQ(w.Shown(0, kColMap), Q(kCyrillic.text));  // at once, every row
-    EXPECT_NE(w.Text().find("\nCodePage=1251\r\n"), std::string::npos);
-    EXPECT_EQ(w.Text().find("WriteInCodePage"), std::string::npos);
+    EXPECT_NE(w.CatalogueText().find("\nCodePage=1251\r\n"), std::string::npos);
+    EXPECT_EQ(w.CatalogueText().find("WriteInCodePage"), std::string::npos);
     ASSERT_TRUE(w.form->close());
-    EXPECT_NE(w.Text().find("\nCodePage=1251\r\n"), std::string::npos);
+    EXPECT_NE(w.CatalogueText().find("\nCodePage=1251\r\n"), std::string::npos);
 
     w.ChooseInSettings(949, true);  // the locale's again: no key for it
-    EXPECT_EQ(w.Text().find("\nCodePage="), std::string::npos);
-    EXPECT_NE(w.Text().find("WriteInCodePage=1\r\n"), std::string::npos);
+    EXPECT_EQ(w.CatalogueText().find("\nCodePage="), std::string::npos);
+    EXPECT_NE(w.CatalogueText().find("WriteInCodePage=1\r\n"), std::string::npos);
     EXPECT_TRUE(w.form->texts().WriteInCodePage());
     ASSERT_TRUE(w.form->close());
-    EXPECT_EQ(w.Text().find("\nCodePage="), std::string::npos);
-    EXPECT_NE(w.Text().find("WriteInCodePage=1\r\n"), std::string::npos);
+    EXPECT_EQ(w.CatalogueText().find("\nCodePage="), std::string::npos);
+    EXPECT_NE(w.CatalogueText().find("WriteInCodePage=1\r\n"), std::string::npos);
 }
 
 TEST(CodePageTexts, TheSettingsDialogNamesTheCodePagesAndShowsTheOneInUse) {
@@ -309,9 +292,9 @@ TEST(CodePageTexts, FindNextFindsANameWhateverItsEncoding) {
 TEST(CodePageTexts, EntryFilesImportAndExportTheBytesAsTheyAre) {
     Window w({}, 949);
     const fs::path rif = w.folder.path() / "korean.rif";
-    std::ofstream(rif, std::ios::binary)
-        << "[7]\r\nFileName=" + kKorean.bytes + ".rep\r\nGameType=0\r\nMap=" + kKorean.bytes +
-               "\r\nWin1N=" + kKoreanName.bytes + "\r\nComments=" + kJapanese.bytes + "\r\n";
+    test::WriteFile(
+        rif, "[7]\r\nFileName=" + kKorean.bytes + ".rep\r\nGameType=0\r\nMap=" + kKorean.bytes +
+                 "\r\nWin1N=" + kKoreanName.bytes + "\r\nComments=" + kJapanese.bytes + "\r\n");
     w.prompter.files.push_back(QString::fromStdString(rif.string()));
     w.form->ImportBtnClick();
     ASSERT_EQ(w.form->catalogue().size(), 1u);
@@ -323,8 +306,7 @@ TEST(CodePageTexts, EntryFilesImportAndExportTheBytesAsTheyAre) {
     w.form->ReplayList->selectAll();
     w.prompter.files.push_back(QString::fromStdString(out.string()));
     w.form->ExportBtnClick();
-    std::ifstream in(out, std::ios::binary);
-    const std::string exported{std::istreambuf_iterator<char>(in), {}};
+    const std::string exported = test::ReadFile(out);
     EXPECT_NE(exported.find("FileName=" + kKorean.bytes + ".rep\r\n"), std::string::npos);
     EXPECT_NE(exported.find("Map=" + kKorean.bytes + "\r\n"), std::string::npos);
     EXPECT_NE(exported.find("Win1N=" + kKoreanName.bytes + "\r\n"), std::string::npos);

@@ -12,7 +12,7 @@
 
 #include "catalogue/DateTime.h"
 #include "support/FailingWriter.h"
-#include "support/FakePrompter.h"
+#include "support/MainWindow.h"
 #include "support/TempFolder.h"
 #include "view/ReplayListHeader.h"
 #include "view/ReplayListView.h"
@@ -22,39 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A main window working in a folder of its own, with scripted prompts.
-struct Window {
-    test::TempFolder folder;
-    test::FakePrompter prompter;
-    std::unique_ptr<TMainForm> form;
-    AtomicFileWriter* writer = nullptr;  // the system's when not set
-
+// A first start of the main window, on a catalogue file of this text when one is given.
+struct Window : test::MainWindow {
     explicit Window(const std::string& catalogueText = {}, AtomicFileWriter* fileWriter = nullptr)
-        : writer(fileWriter) {
-        TMainForm::UserSettings()->clear();  // a first start
-        if (!catalogueText.empty()) {
-            std::ofstream(folder.path() / "Replays.dat", std::ios::binary) << catalogueText;
-        }
+        : MainWindow(Later{}) {
+        TMainForm::UserSettings()->clear();
+        if (!catalogueText.empty()) test::WriteFile(CataloguePath(), catalogueText);
+        services.fileWriter = fileWriter;
+        services.locateStarCraft = [] {
+            return platform::StarCraftInstall{"/games/sc/", "/prefix"};
+        };
         Open();
-    }
-    void Open() {
-        TMainForm::Services services;
-        services.prompter = &prompter;
-        services.fileWriter = writer;
-        services.catalogueFolder = folder.path().string() + "/";
-        services.locateStarCraft = [] { return platform::StarCraftInstall{"/games/sc/", "/prefix"}; };
-        services.animate = false;
-        form = std::make_unique<TMainForm>(std::move(services));
-        form->show();
-        QCoreApplication::processEvents();
-    }
-    std::string CatalogueText() const {
-        std::ifstream in(folder.path() / "Replays.dat", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void Paint() {
-        form->ReplayList->viewport()->repaint();
-        QCoreApplication::processEvents();
     }
 };
 

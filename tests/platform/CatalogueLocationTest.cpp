@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 
-#include "ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
+
+using test::TempFolder;
 
 class FakeProbe final : public FolderProbe {
 public:
@@ -57,7 +59,7 @@ TEST(CatalogueFolder, BesideTheExecutableWhenPortableElseTheUsersFolder) {
 
 TEST(PosixFolderProbe, AnswersForRealFiles) {
     TempFolder temp;
-    const std::string folder = temp.Path().string() + '/';
+    const std::string folder = temp.path().string() + '/';
     const PosixFolderProbe probe;
     EXPECT_TRUE(probe.FolderWritable(folder));
     EXPECT_FALSE(probe.FolderWritable(folder + "missing/"));

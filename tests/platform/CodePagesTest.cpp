@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "ScopedEnv.h"
 #include "catalogue/Text.h"
+#include "support/ScopedEnv.h"
 
 namespace tallowin::platform {
 namespace {
+
+using test::ScopedEnv;
 
 std::string Decode(CodePageNumber number, std::string_view bytes) {
     std::string out;

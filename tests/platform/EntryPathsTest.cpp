@@ -7,11 +7,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "ScopedEnv.h"
 #include "platform/FileInfo.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
+
+using test::ScopedEnv;
+using test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -28,15 +32,14 @@ public:
         fs::create_directory_symlink("../drive_c", Root() / "dosdevices" / "c:");
         fs::create_directory_symlink("../drive_d", Root() / "dosdevices" / "D:");
     }
-    fs::path Root() const { return temp_.Path(); }
+    fs::path Root() const { return temp_.path(); }
     std::string Real(const std::string& relative) const {
         return (fs::canonical(Root()) / relative).string();
     }
 
 private:
     void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((Root() / relative).parent_path());
-        std::ofstream(Root() / relative, std::ios::binary) << text;
+        test::WriteFile(Root() / relative, text);
     }
     TempFolder temp_;
 };
@@ -82,7 +85,7 @@ TEST(EntryPathResolver, ANameThatExistsAsWrittenIsKept) {
     FakePrefix prefix;
     TempFolder work;
     const fs::path cwd = fs::current_path();
-    fs::current_path(work.Path());
+    fs::current_path(work.path());
     std::ofstream("C:x.rep") << "here";  // a relative name that looks like a drive path
     const std::string local = EntryPathResolver(prefix.Root().string()).Local("C:x.rep");
     fs::current_path(cwd);

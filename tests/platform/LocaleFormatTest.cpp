@@ -5,10 +5,12 @@
 #include <clocale>
 #include <string>
 
-#include "ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace tallowin::platform {
 namespace {
+
+using test::ScopedEnv;
 
 // ja_JP's forms, in UTF-8: year, month, day; hour, minute, second; the two markers.
 constexpr const char* kJaDate = "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5";

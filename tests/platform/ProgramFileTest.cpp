@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
+
+using test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -40,12 +41,12 @@ TEST(IsWindowsProgram, WantsADosHeaderLeadingToAPeSignature) {
     };
     TempFolder folder;
     for (const auto& c : cases) {
-        const fs::path file = folder.Path() / "Starcraft.exe";
-        std::ofstream(file, std::ios::binary) << c.bytes;
+        const fs::path file = folder.path() / "Starcraft.exe";
+        test::WriteFile(file, c.bytes);
         EXPECT_EQ(IsWindowsProgram(file.string()), c.program) << c.name;
     }
-    EXPECT_FALSE(IsWindowsProgram((folder.Path() / "missing.exe").string()));
-    EXPECT_FALSE(IsWindowsProgram(folder.Path().string())) << "a folder";
+    EXPECT_FALSE(IsWindowsProgram((folder.path() / "missing.exe").string()));
+    EXPECT_FALSE(IsWindowsProgram(folder.path().string())) << "a folder";
 }
 
 }  // namespace

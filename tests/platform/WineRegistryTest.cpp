@@ -9,10 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "ScopedEnv.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::platform {
 namespace {
+
+using test::ScopedEnv;
+using test::TempFolder;
 
 namespace fs = std::filesystem;
 
@@ -96,7 +100,7 @@ public:
         fs::create_directories(Root() / "dosdevices");
         fs::create_directory_symlink(target, Root() / "dosdevices" / name);
     }
-    fs::path Root() const { return temp_.Path(); }
+    fs::path Root() const { return temp_.path(); }
     std::string Real(const std::string& relative) const {
         return (fs::canonical(Root()) / relative).string() + '/';
     }
@@ -193,7 +197,7 @@ TEST(WineInstallLocator, FindsTheFolderThroughTheDriveLinks) {
 TEST(WineInstallLocator, WithoutAPrefixFindsNothing) {
     TempFolder empty;
     for (const std::string& prefix :
-         {std::string(), (empty.Path() / "none").string(), empty.Path().string()}) {
+         {std::string(), (empty.path() / "none").string(), empty.path().string()}) {
         const StarCraftInstall found = WineInstallLocator(prefix).Locate();
         EXPECT_EQ(found.Path, "") << prefix;
         EXPECT_EQ(found.WinePrefix, "") << prefix;
@@ -210,12 +214,12 @@ TEST(InstallLocatorFromEnvironment, UsesWinePrefixElseTheHomeFolder) {
         EXPECT_EQ(InstallLocator::FromEnvironment()->Locate().Path, prefix.Real("drive_c/SC"));
     }
     TempFolder home;
-    fs::create_directory_symlink(prefix.Root(), home.Path() / ".wine");
+    fs::create_directory_symlink(prefix.Root(), home.path() / ".wine");
     ScopedEnv noWine("WINEPREFIX", nullptr);
-    ScopedEnv homeEnv("HOME", home.Path().c_str());
+    ScopedEnv homeEnv("HOME", home.path().c_str());
     const StarCraftInstall found = InstallLocator::FromEnvironment()->Locate();
     EXPECT_EQ(found.Path, prefix.Real("drive_c/SC"));
-    EXPECT_EQ(found.WinePrefix, (home.Path() / ".wine").string() + '/');
+    EXPECT_EQ(found.WinePrefix, (home.path() / ".wine").string() + '/');
 }
 
 }  // namespace

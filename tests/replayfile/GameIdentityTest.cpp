@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <set>
 
 #include "ReplayBuilder.h"
 #include "replayfile/FactsFormat.h"
 #include "replayfile/ReplayError.h"
 #include "replayfile/ReplayReader.h"
+#include "support/TempFolder.h"
 
 namespace tallowin::replay {
 namespace {
@@ -99,16 +99,9 @@ class SampleIdentity : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::is_directory(kDir)) GTEST_SKIP() << "sample replays not found in " << kDir;
-        std::random_device random;
-        temp_ = fs::temp_directory_path() / ("tallowin-identity-" + std::to_string(random()));
-        fs::create_directories(temp_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!temp_.empty()) fs::remove_all(temp_, ec);
     }
     static constexpr const char* kDir = TALLOWIN_SAMPLE_REPLAYS_DIR;
-    fs::path temp_;
+    test::TempFolder temp_;
 };
 
 TEST_F(SampleIdentity, CopiesUnderOtherNamesShareItAndDifferentGamesDoNot) {
@@ -133,7 +126,7 @@ TEST_F(SampleIdentity, CopiesUnderOtherNamesShareItAndDifferentGamesDoNot) {
         const std::string key = ReadReplayHeaderFile(item.path()).IdentityKey;
         EXPECT_EQ(full.IdentityKey, key) << name;
 
-        const fs::path copy = temp_ / ("copy of " + name + ".REP");
+        const fs::path copy = temp_.path() / ("copy of " + name + ".REP");
         fs::copy_file(item.path(), copy);
         EXPECT_EQ(ReadReplayHeaderFile(copy).IdentityKey, key) << name;
 

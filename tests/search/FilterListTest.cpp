@@ -11,7 +11,8 @@
 #include "catalogue/ColumnLayout.h"
 #include "search/FilterField.h"
 #include "search/ListFilterModel.h"
-#include "search/TestWindow.h"
+#include "support/Files.h"
+#include "support/MainWindow.h"
 #include "support/TestDates.h"
 #include "view/ReplayListModel.h"
 
@@ -19,11 +20,11 @@ namespace tallowin {
 namespace {
 
 using test::Date;
-using test::TestWindow;
+using test::MainWindow;
 using test::Time;
 
 // Four games that each term tells apart. Rows are named by their file's own name.
-void AddGames(TestWindow& w) {
+void AddGames(MainWindow& w) {
     struct Game {
         const char* file;
         const char* map;
@@ -44,7 +45,7 @@ void AddGames(TestWindow& w) {
          Time(0, 8, 0), Date(2022, 6, 15), true, "good game"},
     };
     for (const Game& g : games) {
-        TReplayEntry& e = w.rows().AppendEntry();
+        TReplayEntry& e = w.catalogue().AppendEntry();
         e.FileName = g.file;
         e.Map = g.map;
         e.Winners[0] = g.winner;
@@ -55,11 +56,11 @@ void AddGames(TestWindow& w) {
         e.Platform = {g.broodwar, g.broodwar ? "1.16" : "1.08"};
         e.Comments = g.comments;
     }
-    TReplayEntry& gamma = w.rows().Entry(2);  // a 2X2 of Terrans against Protoss
+    TReplayEntry& gamma = w.catalogue().Entry(2);  // a 2X2 of Terrans against Protoss
     gamma.GameType = 1;
     gamma.Winners[1] = {"Cid", kTerran};
     gamma.Losers[1] = {"Eve", kProtoss};
-    w.rows().NotifyAllChanged();
+    w.catalogue().NotifyAllChanged();
 }
 
 // Key by key; QTest knows only the keys of ASCII, so other letters come as the text of a key an
@@ -76,7 +77,7 @@ void KeyIn(QWidget& widget, const QString& text) {
 }
 
 // Types into the filter as the user does, then lets the pause after typing pass.
-void Type(TestWindow& w, const QString& text) {
+void Type(MainWindow& w, const QString& text) {
     FilterField& field = *w.form->FilterBox;
     field.setFocus();
     field.selectAll();
@@ -90,7 +91,7 @@ void Type(TestWindow& w, const QString& text) {
 }
 
 // The names of the files the list shows, top to bottom, e.g. "alpha beta".
-std::string Shown(TestWindow& w) {
+std::string Shown(MainWindow& w) {
     const QAbstractItemModel& rows = *w.form->ReplayList->model();
     std::string names;
     for (int row = 0; row < rows.rowCount(); ++row) {
@@ -103,13 +104,13 @@ std::string Shown(TestWindow& w) {
     return names;
 }
 
-void SelectAll(TestWindow& w) {
+void SelectAll(MainWindow& w) {
     w.form->ReplayList->setFocus();
     QTest::keyClick(w.form->ReplayList, Qt::Key_A, Qt::ControlModifier);
 }
 
 TEST(FilterList, EachKindOfTermShowsTheRowsItMatches) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     const struct {
         const char* query;
@@ -158,12 +159,12 @@ TEST(FilterList, EachKindOfTermShowsTheRowsItMatches) {
 }
 
 TEST(FilterList, DeadShowsTheRowsWhoseFileIsMissing) {
-    TestWindow w;
+    MainWindow w;
     const std::string present = (w.folder.path() / "here.rep").string();
     std::ofstream(present) << "x";
-    w.rows().AppendEntry().FileName = present;
-    w.rows().AppendEntry().FileName = (w.folder.path() / "gone.rep").string();
-    w.rows().NotifyAllChanged();
+    w.catalogue().AppendEntry().FileName = present;
+    w.catalogue().AppendEntry().FileName = (w.folder.path() / "gone.rep").string();
+    w.catalogue().NotifyAllChanged();
     Type(w, "dead");
     EXPECT_EQ(Shown(w), "gone");
     Type(w, "-dead");
@@ -171,7 +172,7 @@ TEST(FilterList, DeadShowsTheRowsWhoseFileIsMissing) {
 }
 
 TEST(FilterList, BadTermsTurnTheFieldRedNameTheProblemAndHideNothing) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     const FilterField& field = *w.form->FilterBox;
     const QColor normal = field.palette().color(QPalette::Base);
@@ -199,7 +200,7 @@ TEST(FilterList, BadTermsTurnTheFieldRedNameTheProblemAndHideNothing) {
 }
 
 TEST(FilterList, UpdatesOncePauseAfterTypingAndCountsInTheStatusBar) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     FilterField& field = *w.form->FilterBox;
     EXPECT_EQ(field.placeholderText(), "Filter: player, map, comment...");
@@ -221,15 +222,15 @@ TEST(FilterList, UpdatesOncePauseAfterTypingAndCountsInTheStatusBar) {
 }
 
 TEST(FilterList, CountsWithThousandsSeparated) {
-    TestWindow w;
-    for (int i = 0; i < 1234; ++i) w.rows().AppendEntry().Map = i % 2 ? "odd" : "even";
-    w.rows().NotifyAllChanged();
+    MainWindow w;
+    for (int i = 0; i < 1234; ++i) w.catalogue().AppendEntry().Map = i % 2 ? "odd" : "even";
+    w.catalogue().NotifyAllChanged();
     Type(w, "map:odd");
     EXPECT_EQ(w.form->FilterCount->text(), "617 of 1,234 replays");
 }
 
 TEST(FilterList, KeysFocusTheFieldAndEscClearsItAndReturnsToTheList) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     QApplication::setActiveWindow(w.form.get());
     w.form->ReplayList->setFocus();
@@ -251,7 +252,7 @@ TEST(FilterList, KeysFocusTheFieldAndEscClearsItAndReturnsToTheList) {
 }
 
 TEST(FilterList, FieldSitsAtTheRightEndOfTheToolbar) {
-    TestWindow w;
+    MainWindow w;
     const QList<QAction*> actions = w.form->ToolBar->actions();
     ASSERT_FALSE(actions.isEmpty());
     EXPECT_EQ(w.form->ToolBar->widgetForAction(actions.back()), w.form->FilterBox);
@@ -261,7 +262,7 @@ TEST(FilterList, FieldSitsAtTheRightEndOfTheToolbar) {
 }
 
 TEST(FilterList, SortingByHeaderKeepsTheFilterAndTheSelection) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     Type(w, "bw");
     w.Select({0, 2});  // alpha and delta
@@ -270,15 +271,15 @@ TEST(FilterList, SortingByHeaderKeepsTheFilterAndTheSelection) {
     w.form->ReplayListHeaderClick(kColRating);  // descending
     EXPECT_EQ(Shown(w), "gamma alpha delta");
     // The catalogue is sorted as a whole, hidden rows included.
-    EXPECT_EQ(w.rows().Entry(1).FileName, "/r/alpha.rep");
-    EXPECT_EQ(w.rows().Entry(3).FileName, "/r/beta.rep");
+    EXPECT_EQ(w.catalogue().Entry(1).FileName, "/r/alpha.rep");
+    EXPECT_EQ(w.catalogue().Entry(3).FileName, "/r/beta.rep");
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{1, 2}));
     Type(w, "");
     EXPECT_EQ(Shown(w), "gamma alpha delta beta");
 }
 
 TEST(FilterList, SelectionCommandsActOnlyOnShownSelectedRows) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     w.Select({1});  // beta, about to be hidden
     Type(w, "bw");
@@ -298,7 +299,7 @@ TEST(FilterList, SelectionCommandsActOnlyOnShownSelectedRows) {
 }
 
 TEST(FilterList, ExportWritesOnlyTheShownSelectedEntries) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     SelectAll(w);
     Type(w, "zvt");
@@ -306,15 +307,14 @@ TEST(FilterList, ExportWritesOnlyTheShownSelectedEntries) {
     w.prompter.files.push_back(file);
     w.form->ExportBtnClick();
     EXPECT_EQ(w.Status(), "Exported 2 entries to " + file);
-    std::ifstream in(file.toStdString(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string text = test::ReadFile(file.toStdString());
     EXPECT_NE(text.find("alpha.rep"), std::string::npos);
     EXPECT_NE(text.find("delta.rep"), std::string::npos);
     EXPECT_EQ(text.find("beta.rep"), std::string::npos);
 }
 
 TEST(FilterList, FindNextWalksOnlyTheShownRows) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     TReplaySearchRec rec;
     SetSearchDefaults(rec);
@@ -334,7 +334,7 @@ TEST(FilterList, FindNextWalksOnlyTheShownRows) {
 }
 
 TEST(FilterList, AddingAnEntryTheFilterHidesSaysSo) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     const auto replay = [&w](const char* name) {
         const std::string path = (w.folder.path() / name).string();
@@ -343,7 +343,7 @@ TEST(FilterList, AddingAnEntryTheFilterHidesSaysSo) {
     };
     Type(w, "temple");
     w.form->FileDropFMDragDrop({replay("new.rep")});
-    EXPECT_EQ(w.rows().size(), 5u);
+    EXPECT_EQ(w.catalogue().size(), 5u);
     EXPECT_EQ(Shown(w), "alpha");
     EXPECT_EQ(w.Status(), "The new entry is hidden by the filter");
     EXPECT_EQ(w.form->FilterCount->text(), "1 of 5 replays");
@@ -359,21 +359,20 @@ TEST(FilterList, AddingAnEntryTheFilterHidesSaysSo) {
 }
 
 TEST(FilterList, TheFilterIsNotSaved) {
-    TestWindow w;
+    MainWindow w;
     AddGames(w);
     Type(w, "temple");
     ASSERT_TRUE(w.form->FormCloseQuery());
-    std::ifstream in(w.folder.path() / "Replays.dat", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string text = test::ReadFile(w.folder.path() / "Replays.dat");
     EXPECT_NE(text.find("beta.rep"), std::string::npos);  // hidden rows are kept
     EXPECT_EQ(text.find("temple\r"), std::string::npos);
     EXPECT_EQ(text.find("Filter"), std::string::npos);
 }
 
 TEST(FilterList, ReadsTextsThroughTheDecoderItIsGiven) {
-    TestWindow w;
-    w.rows().AppendEntry().Map = "\xB1\xE8";  // "김" in the Korean legacy code page
-    w.rows().NotifyAllChanged();
+    MainWindow w;
+    w.catalogue().AppendEntry().Map = "\xB1\xE8";  // "김" in the Korean legacy code page
+    w.catalogue().NotifyAllChanged();
     Type(w, "김");
     EXPECT_EQ(Shown(w), "");
     w.form->Filter->SetTextDecoder([](std::string_view bytes) {

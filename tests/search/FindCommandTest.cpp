@@ -6,18 +6,18 @@
 #include <QTest>
 
 #include "search/SearchForm.h"
-#include "search/TestWindow.h"
+#include "support/MainWindow.h"
 #include "view/ReplayListHeader.h"
 
 namespace tallowin {
 namespace {
 
-using test::TestWindow;
+using test::MainWindow;
 
 const QString kSorry = "Sorry, such a replay wasn't found";
 
-void AddMaps(TestWindow& w, std::initializer_list<const char*> maps) {
-    for (const char* map : maps) w.rows().AppendEntry().Map = map;
+void AddMaps(MainWindow& w, std::initializer_list<const char*> maps) {
+    for (const char* map : maps) w.catalogue().AppendEntry().Map = map;
 }
 
 TReplaySearchRec Temple() {
@@ -29,7 +29,7 @@ TReplaySearchRec Temple() {
 }
 
 // The user of the next Find: checks "Map Name:", types `text`, presses OK.
-void ScriptFind(TestWindow& w, const QString& text) {
+void ScriptFind(MainWindow& w, const QString& text) {
     w.prompter.dialogs.push_back([text](QDialog& dialog) {
         auto& f = dynamic_cast<TSearchForm&>(dialog);
         if (!f.MapNameCheck->isChecked()) f.MapNameCheck->click();
@@ -39,21 +39,21 @@ void ScriptFind(TestWindow& w, const QString& text) {
     });
 }
 
-std::size_t Sorries(const TestWindow& w) {
+std::size_t Sorries(const MainWindow& w) {
     std::size_t n = 0;
     for (const auto& box : w.prompter.messages) n += box.text == kSorry;
     return n;
 }
 
 TEST(FindCommand, FindThenFindNextWalkTwoMatchesSayNoMoreAndStartAgain) {
-    TestWindow w;
+    MainWindow w;
     AddMaps(w, {"Jungle", "The Lost Temple", "Python", "Temple of Doom", "Bridge"});
     ScriptFind(w, "temple");
     w.form->FindBtnClick();
     EXPECT_TRUE(w.form->SearchRec.UseMapName);
     EXPECT_EQ(w.form->SearchRec.MapName, "temple");
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{1}));
-    EXPECT_EQ(w.form->LastFound, w.rows().Id(1));
+    EXPECT_EQ(w.form->LastFound, w.catalogue().Id(1));
 
     w.form->FindNextBtnClick();
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{3}));
@@ -82,7 +82,7 @@ TEST(FindCommand, FindThenFindNextWalkTwoMatchesSayNoMoreAndStartAgain) {
 }
 
 TEST(FindCommand, FindNextWithoutACriterionOpensTheDialog) {
-    TestWindow w;
+    MainWindow w;
     AddMaps(w, {"Temple"});
     bool opened = false;
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
@@ -100,11 +100,11 @@ TEST(FindCommand, FindNextWithoutACriterionOpensTheDialog) {
 }
 
 TEST(FindCommand, CancelledFindChangesNothing) {
-    TestWindow w;
+    MainWindow w;
     AddMaps(w, {"Temple A", "Temple B"});
     w.form->SearchRec = Temple();
     w.form->FindNextBtnClick();
-    ASSERT_EQ(w.form->LastFound, w.rows().Id(0));
+    ASSERT_EQ(w.form->LastFound, w.catalogue().Id(0));
     w.prompter.dialogs.push_back([](QDialog& dialog) {
         auto& f = dynamic_cast<TSearchForm&>(dialog);
         f.MapNameEdit->setText("jungle");
@@ -114,13 +114,13 @@ TEST(FindCommand, CancelledFindChangesNothing) {
     });
     w.form->FindBtnClick();
     EXPECT_EQ(w.form->SearchRec, Temple());
-    EXPECT_EQ(w.form->LastFound, w.rows().Id(0));
+    EXPECT_EQ(w.form->LastFound, w.catalogue().Id(0));
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{0}));
     EXPECT_TRUE(w.prompter.messages.empty());
 }
 
 TEST(FindCommand, EarlierSelectionIsClearedEvenWhenNothingIsFoundAndTheFocusStays) {
-    TestWindow w;
+    MainWindow w;
     AddMaps(w, {"Jungle", "Python", "Temple", "Bridge"});
     auto* view = w.form->ReplayList;
     view->setCurrentIndex(view->model()->index(1, 0));
@@ -131,7 +131,7 @@ TEST(FindCommand, EarlierSelectionIsClearedEvenWhenNothingIsFoundAndTheFocusStay
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{2}));
     EXPECT_EQ(view->currentIndex().row(), 1);
 
-    w.Select({0});
+    w.Select({0, 2});  // the found row stays selected
     w.form->FindNextBtnClick();
     EXPECT_TRUE(w.Selected().empty());
     EXPECT_EQ(view->currentIndex().row(), 1);
@@ -139,7 +139,7 @@ TEST(FindCommand, EarlierSelectionIsClearedEvenWhenNothingIsFoundAndTheFocusStay
 }
 
 TEST(FindCommand, EmptyCatalogueSaysSoAtOnce) {
-    TestWindow w;
+    MainWindow w;
     w.form->SearchRec = Temple();
     w.form->FindNextBtnClick();
     EXPECT_EQ(Sorries(w), 1u);
@@ -147,38 +147,39 @@ TEST(FindCommand, EmptyCatalogueSaysSoAtOnce) {
 }
 
 TEST(FindCommand, AfterSortingTheWalkGoesOnAfterTheFoundRowInItsNewPlace) {
-    TestWindow w;
+    MainWindow w;
     AddMaps(w, {"Temple C", "Temple A", "Jungle", "Temple B"});
     w.form->SearchRec = Temple();
     w.form->FindNextBtnClick();
-    ASSERT_EQ(w.rows().Entry(w.Selected().at(0)).Map, "Temple C");
+    ASSERT_EQ(w.catalogue().Entry(w.Selected().at(0)).Map, "Temple C");
     w.form->ReplayListHeaderClick(kColMap);  // Jungle, Temple A, Temple B, Temple C
     w.form->FindNextBtnClick();
     EXPECT_EQ(Sorries(w), 1u) << "nothing follows Temple C any more";
     w.form->FindNextBtnClick();
     ASSERT_EQ(w.Selected().size(), 1u);
-    EXPECT_EQ(w.rows().Entry(w.Selected()[0]).Map, "Temple A");
+    EXPECT_EQ(w.catalogue().Entry(w.Selected()[0]).Map, "Temple A");
     w.form->ReplayListHeaderClick(kColMap);  // descending: Temple C, Temple B, Temple A, Jungle
     w.form->FindNextBtnClick();
     EXPECT_EQ(Sorries(w), 2u);
 }
 
 TEST(FindCommand, ARemovedLastFoundIsNotFollowed) {
-    TestWindow w;
+    MainWindow w;
     AddMaps(w, {"Temple A", "Jungle", "Temple B", "Temple C"});
     w.form->SearchRec = Temple();
     w.form->FindNextBtnClick();
     w.form->FindNextBtnClick();
     ASSERT_EQ(w.Selected(), (std::vector<std::size_t>{2}));
-    w.rows().Delete(2);
+    w.catalogue().Delete(2);
     w.form->FindNextBtnClick();
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{0}));
     EXPECT_EQ(Sorries(w), 0u);
 }
 
 TEST(FindCommand, TheMatchScrollsJustIntoViewAndNothingFoundLeavesTheListAtItsEnd) {
-    TestWindow w;
-    for (int i = 0; i < 40; ++i) w.rows().AppendEntry().Map = i == 25 || i == 1 ? "Temple" : "x";
+    MainWindow w;
+    for (int i = 0; i < 40; ++i)
+        w.catalogue().AppendEntry().Map = i == 25 || i == 1 ? "Temple" : "x";
     auto* view = w.form->ReplayList;
     w.form->resize(400, 400);
     QCoreApplication::processEvents();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace tallowin::platform {
@@ -26,7 +26,7 @@ TEST(WineCommands, RegistryMergeAndGameStartAreArgumentListsInTheGamesPrefix) {
 
 TEST(WineGameLauncher, WithoutWineItSaysSoAndStartsNothing) {
     test::TempFolder empty;
-    ScopedEnv path("PATH", empty.path().c_str());
+    test::ScopedEnv path("PATH", empty.path().c_str());
     WineGameLauncher launcher;
     EXPECT_EQ(launcher.Unavailable(),
               "Wine is not installed (no \"wine\" program was found on the search path)");

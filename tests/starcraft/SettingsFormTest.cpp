@@ -14,6 +14,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "starcraft/ColorGrid.h"
 #include "starcraft/StarcraftWindow.h"
+#include "support/FakePrompter.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListView.h"
 
@@ -33,12 +34,12 @@ const std::string kVersions =
 // The dialog on a catalogue file of its own.
 struct Dialog {
     test::TempFolder folder;
-    test::RecordingPrompter prompter;
+    test::FakePrompter prompter;
     std::string file = (folder.path() / "Replays.dat").string();
     std::unique_ptr<TStarcraftSettingsForm> form;
 
     explicit Dialog(const std::string& text = kVersions, TColor start = 0x10, TColor end = 0x20) {
-        if (!text.empty()) std::ofstream(file, std::ios::binary) << text;
+        if (!text.empty()) test::WriteFile(file, text);
         form = std::make_unique<TStarcraftSettingsForm>(
             StarcraftSettings{file, "/games/sc/", start, end}, prompter,
             platform::SystemFileWriter());
@@ -64,7 +65,6 @@ struct Dialog {
             out += w->isEnabled() ? '1' : '0';
         return out;
     }
-    test::FakePrompter& prompts() { return prompter.fake; }
 };
 
 TEST(SettingsForm, OpensWithTheVersionsOfTheFileAndNothingSelected) {
@@ -107,7 +107,7 @@ TEST(SettingsForm, SelectingShowsTheSplitValueAndAnEmptyVersionBlocksAddAndOK) {
 
 TEST(SettingsForm, AddWritesTheNewVersionAtOnceAndSelectsIt) {
     Dialog d;
-    d.prompts().texts.push_back(QString("Brood War 1.16"));
+    d.prompter.texts.push_back(QString("Brood War 1.16"));
     d.form->AddBtnClick();
     ASSERT_EQ(d.prompter.textRequests.size(), 1u);
     EXPECT_EQ(d.prompter.textRequests[0].title, "Version Name");
@@ -115,7 +115,7 @@ TEST(SettingsForm, AddWritesTheNewVersionAtOnceAndSelectsIt) {
     EXPECT_EQ(d.prompter.textRequests[0].text, "");
     EXPECT_EQ(d.Names().back(), "Brood War 1.16");
     EXPECT_EQ(d.Value("Brood War 1.16"), "|");
-    EXPECT_TRUE(d.prompts().messages.empty());
+    EXPECT_TRUE(d.prompter.messages.empty());
     EXPECT_EQ(d.form->VersionsList->currentRow(), 4);
     EXPECT_EQ(d.States(), "1111100");
 }
@@ -126,12 +126,12 @@ TEST(SettingsForm, EmptyDuplicateAndCancelledNamesAreDroppedSilently) {
     for (const std::optional<QString>& typed :
          {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("classic"),
           std::optional<QString>("EMPTY")}) {
-        d.prompts().texts.push_back(typed);
+        d.prompter.texts.push_back(typed);
         d.form->AddBtnClick();
     }
     EXPECT_EQ(d.Names().size(), 4u);
     EXPECT_EQ(d.form->VersionsList->count(), 4);
-    EXPECT_TRUE(d.prompts().messages.empty());
+    EXPECT_TRUE(d.prompter.messages.empty());
 }
 
 TEST(SettingsForm, NamesTheFileCannotHoldAreRefusedWithTheReason) {
@@ -147,13 +147,13 @@ TEST(SettingsForm, NamesTheFileCannotHoldAreRefusedWithTheReason) {
         {"1.08 ", "A version name cannot begin or end with a blank."},
     };
     for (const auto& c : cases) {
-        d.prompts().messages.clear();
-        d.prompts().texts.push_back(QString(c.name));
+        d.prompter.messages.clear();
+        d.prompter.texts.push_back(QString(c.name));
         d.form->AddBtnClick();
-        ASSERT_EQ(d.prompts().messages.size(), 1u) << c.name;
-        EXPECT_EQ(d.prompts().messages[0].text, c.message) << c.name;
-        EXPECT_EQ(d.prompts().messages[0].icon, Prompter::Icon::Warning) << c.name;
-        EXPECT_EQ(d.prompts().messages[0].title, "Version Name") << c.name;
+        ASSERT_EQ(d.prompter.messages.size(), 1u) << c.name;
+        EXPECT_EQ(d.prompter.messages[0].text, c.message) << c.name;
+        EXPECT_EQ(d.prompter.messages[0].icon, Prompter::Icon::Warning) << c.name;
+        EXPECT_EQ(d.prompter.messages[0].title, "Version Name") << c.name;
     }
     EXPECT_EQ(d.Names().size(), 4u);
     EXPECT_EQ(d.form->VersionsList->count(), 4);
@@ -162,17 +162,17 @@ TEST(SettingsForm, NamesTheFileCannotHoldAreRefusedWithTheReason) {
 TEST(SettingsForm, DeleteAsksAndOnYesRemovesTheVersionFromFileAndList) {
     Dialog d;
     d.Select(1);
-    d.prompts().answers.push_back(QMessageBox::No);
+    d.prompter.answers.push_back(QMessageBox::No);
     d.form->DeleteBtnClick();
-    ASSERT_EQ(d.prompts().messages.size(), 1u);
-    const auto& question = d.prompts().messages[0];
+    ASSERT_EQ(d.prompter.messages.size(), 1u);
+    const auto& question = d.prompter.messages[0];
     EXPECT_EQ(question.text, "Are you sure wish to delete this version?");
     EXPECT_EQ(question.title, "Error");
     EXPECT_EQ(question.icon, Prompter::Icon::Error);
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(d.Names().size(), 4u);
 
-    d.prompts().answers.push_back(QMessageBox::Yes);
+    d.prompter.answers.push_back(QMessageBox::Yes);
     d.form->DeleteBtnClick();
     EXPECT_EQ(d.Names(), (std::vector<std::string>{"Classic", "Empty", "NoBar"}));
     EXPECT_EQ(d.Items(), (QStringList{"Classic", "Empty", "NoBar"}));
@@ -184,15 +184,15 @@ TEST(SettingsForm, DeleteAsksAndOnYesRemovesTheVersionFromFileAndList) {
 TEST(SettingsForm, BrowseButtonsStartWhereTheFieldPointsOrAtTheGameAndWriteTheChoice) {
     Dialog d;
     d.Select(2);  // Empty: both dialogs start in the game's folder
-    d.prompts().files = {QString("/v/new"), QString("/v/regs/new.reg")};
+    d.prompter.files = {QString("/v/new"), QString("/v/regs/new.reg")};
     d.form->FolderBrowseBtnClick();
     EXPECT_EQ(d.Value("Empty"), "/v/new|");
     d.form->FileBrowseBtnClick();
     EXPECT_EQ(d.Value("Empty"), "/v/new|/v/regs/new.reg");
-    ASSERT_EQ(d.prompts().fileRequests.size(), 2u);
-    EXPECT_EQ(d.prompts().fileRequests[0].folder, "/games/sc/");
-    EXPECT_EQ(d.prompts().fileRequests[1].folder, "/games/sc/");
-    EXPECT_EQ(d.prompts().fileRequests[1].filter, "Registry Files (*.reg)");
+    ASSERT_EQ(d.prompter.fileRequests.size(), 2u);
+    EXPECT_EQ(d.prompter.fileRequests[0].folder, "/games/sc/");
+    EXPECT_EQ(d.prompter.fileRequests[1].folder, "/games/sc/");
+    EXPECT_EQ(d.prompter.fileRequests[1].filter, "Registry Files (*.reg)");
     EXPECT_EQ(d.form->FolderEdit->text(), "/v/new");
     EXPECT_EQ(d.form->RegFileEdit->text(), "/v/regs/new.reg");
     EXPECT_EQ(d.States(), "1111111");
@@ -201,8 +201,8 @@ TEST(SettingsForm, BrowseButtonsStartWhereTheFieldPointsOrAtTheGameAndWriteTheCh
     // changes nothing.
     d.form->FolderBrowseBtnClick();
     d.form->FileBrowseBtnClick();
-    EXPECT_EQ(d.prompts().fileRequests[2].folder, "/v/new");
-    EXPECT_EQ(d.prompts().fileRequests[3].folder, "/v/regs/");
+    EXPECT_EQ(d.prompter.fileRequests[2].folder, "/v/new");
+    EXPECT_EQ(d.prompter.fileRequests[3].folder, "/v/regs/");
     EXPECT_EQ(d.Value("Empty"), "/v/new|/v/regs/new.reg");
 }
 
@@ -228,15 +228,15 @@ TEST(SettingsForm, AFailedWriteShowsTheErrorAndTheListKeepsToTheFile) {
     // The file replaced by a folder: every write fails, also for root.
     fs::remove(d.file);
     fs::create_directory(d.file);
-    d.prompts().texts.push_back(QString("New"));
+    d.prompter.texts.push_back(QString("New"));
     d.form->AddBtnClick();
-    ASSERT_EQ(d.prompts().messages.size(), 1u);
-    EXPECT_EQ(d.prompts().messages[0].text.toStdString(), "Unable to write to " + d.file + ".");
-    EXPECT_EQ(d.prompts().messages[0].icon, Prompter::Icon::Error);
+    ASSERT_EQ(d.prompter.messages.size(), 1u);
+    EXPECT_EQ(d.prompter.messages[0].text.toStdString(), "Unable to write to " + d.file + ".");
+    EXPECT_EQ(d.prompter.messages[0].icon, Prompter::Icon::Error);
     EXPECT_EQ(d.form->VersionsList->count(), 4);
 
     d.form->OKBtnClick();
-    EXPECT_EQ(d.prompts().messages.size(), 2u);
+    EXPECT_EQ(d.prompter.messages.size(), 2u);
     EXPECT_NE(d.form->result(), QDialog::Accepted);
 }
 
@@ -274,7 +274,7 @@ TEST(SettingsForm, PickedCellStaysHighlightedWhileMoreColorsDecidesTheColour) {
 
     QTest::mouseClick(d.form->StartColorBtn, Qt::LeftButton);
     EXPECT_EQ(grid.Highlighted(), 9);
-    d.prompts().colors.push_back(QColor(1, 2, 3));
+    d.prompter.colors.push_back(QColor(1, 2, 3));
     d.form->MoreColorsBtn->trigger();
     ASSERT_EQ(d.prompter.colorPresets.size(), 1u);
     EXPECT_EQ(d.prompter.colorPresets[0], QColor(0xFF, 0x63, 0x00));
@@ -313,7 +313,7 @@ TEST(SettingsForm, ColourCellsCanBePickedWithTheKeyboard) {
 TEST(SettingsForm, ReadReplayFactsCheckBoxShowsTheSettingUnderTheColours) {
     for (const bool on : {false, true}) {
         test::TempFolder folder;
-        test::RecordingPrompter prompter;
+        test::FakePrompter prompter;
         TStarcraftSettingsForm form(
             StarcraftSettings{(folder.path() / "Replays.dat").string(), "/games/sc/", 1, 2, on},
             prompter, platform::SystemFileWriter());
@@ -344,12 +344,12 @@ TStarcraftSettingsForm& Settings(QDialog& dialog) {
 TEST(SettingsDialog, VersionEditsStayAfterCancelButTheMenuFollowsOnlyOK) {
     test::StarcraftWindow w(kVersions);
     ASSERT_EQ(MenuCaptions(*w.form).size(), 4);
-    w.prompts().texts.push_back(QString("Fresh"));
-    w.prompts().dialogs.push_back([&](QDialog& dialog) {
+    w.prompter.texts.push_back(QString("Fresh"));
+    w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
         form.AddBtnClick();
         form.VersionsList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        w.prompts().answers.push_back(QMessageBox::Yes);
+        w.prompter.answers.push_back(QMessageBox::Yes);
         form.DeleteBtnClick();
         form.StartColorBtn->PickedColor = 0x123456;
         form.CancelBtn->click();
@@ -364,7 +364,7 @@ TEST(SettingsDialog, VersionEditsStayAfterCancelButTheMenuFollowsOnlyOK) {
     EXPECT_NE(w.CatalogueText().find("StartColor=255\r\n"), std::string::npos);
     EXPECT_EQ(w.form->Settings.StartColor, 255u);
 
-    w.prompts().dialogs.push_back([&](QDialog& dialog) {
+    w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
         form.StartColorBtn->PickedColor = 0x123456;
         form.EndColorBtn->PickedColor = 0x654321;
@@ -385,9 +385,9 @@ TEST(SettingsDialog, VersionEditsStayAfterCancelButTheMenuFollowsOnlyOK) {
 TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
     test::StarcraftWindow w;
     ASSERT_TRUE(w.form->ListFileName.empty());
-    w.prompts().texts.push_back(QString("First"));
-    w.prompts().files.push_back(QString("/v/first"));
-    w.prompts().dialogs.push_back([&](QDialog& dialog) {
+    w.prompter.texts.push_back(QString("First"));
+    w.prompter.files.push_back(QString("/v/first"));
+    w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
         form.AddBtnClick();
         form.FolderBrowseBtnClick();
@@ -407,7 +407,7 @@ TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOnAndSurvivesTheSave
     test::StarcraftWindow w(kVersions);
     EXPECT_FALSE(w.form->Settings.ReadReplayFacts);  // off until the user turns it on
     const auto answer = [&](bool check, bool ok, bool* shownChecked = nullptr) {
-        w.prompts().dialogs.push_back([=](QDialog& dialog) {
+        w.prompter.dialogs.push_back([=](QDialog& dialog) {
             TStarcraftSettingsForm& form = Settings(dialog);
             if (shownChecked) *shownChecked = form.ReadReplayFactsCheck->isChecked();
             form.ReadReplayFactsCheck->setChecked(check);

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/FileCopy.h"
-#include "starcraft/Files.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace tallowin {

@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "starcraft/Files.h"
 #include "starcraft/StarcraftWindow.h"
+#include "support/Files.h"
 
 namespace tallowin {
 namespace {
@@ -85,7 +85,7 @@ struct SwitchFixture {
     }
     fs::path Install() const { return w.folder.path() / "install"; }
     void Click(QMessageBox::StandardButton answer) {
-        w.prompts().answers.push_back(answer);
+        w.prompter.answers.push_back(answer);
         w.form->VersionsMenu->actions().at(0)->trigger();
     }
 };
@@ -94,8 +94,8 @@ TEST(SwitchVersion, AsksWithTheExactWarningAndNoChangesNothing) {
     SwitchFixture f;
     f.Build();
     f.Click(QMessageBox::No);
-    ASSERT_EQ(f.w.prompts().messages.size(), 1u);
-    const auto& box = f.w.prompts().messages[0];
+    ASSERT_EQ(f.w.prompter.messages.size(), 1u);
+    const auto& box = f.w.prompter.messages[0];
     EXPECT_EQ(box.icon, Prompter::Icon::Warning);
     EXPECT_EQ(box.title, "Warning");
     EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
@@ -113,7 +113,7 @@ TEST(SwitchVersion, YesCopiesThePlainFilesThenMergesInTheGamesPrefix) {
     SwitchFixture f;
     f.Build();
     f.Click(QMessageBox::Yes);
-    EXPECT_EQ(f.w.prompts().messages.size(), 1u) << "only the question";
+    EXPECT_EQ(f.w.prompter.messages.size(), 1u) << "only the question";
     EXPECT_EQ(ReadFile(f.Install() / "StarCraft.exe"), "exe 1.08");
     EXPECT_EQ(ReadFile(f.Install() / "storm.dll"), "storm 1.08");
     EXPECT_FALSE(fs::exists(f.Install() / "maps"));
@@ -134,8 +134,8 @@ TEST(SwitchVersion, FilesThatCouldNotBeCopiedAreListedAfterTheOthersAreCopied) {
     f.Click(QMessageBox::Yes);
     EXPECT_EQ(ReadFile(f.Install() / "StarCraft.exe"), "exe 1.08");
     EXPECT_EQ(f.w.launcher.merged.size(), 1u);
-    ASSERT_EQ(f.w.prompts().messages.size(), 2u);
-    const auto& report = f.w.prompts().messages[1];
+    ASSERT_EQ(f.w.prompter.messages.size(), 2u);
+    const auto& report = f.w.prompter.messages[1];
     EXPECT_EQ(report.icon, Prompter::Icon::Error);
     EXPECT_TRUE(report.text.startsWith(QString::fromStdString(
         "These files were not copied to [" + f.w.InstallFolder() + "]:\nstorm.dll: ")))
@@ -160,7 +160,7 @@ TEST(SwitchVersion, AMissingFolderOrRegistryFileIsSkippedWithoutAWord) {
         f.Build(c.registry);
         if (c.folderGone) fs::remove_all(f.version);
         f.Click(QMessageBox::Yes);
-        EXPECT_EQ(f.w.prompts().messages.size(), 1u);
+        EXPECT_EQ(f.w.prompter.messages.size(), 1u);
         EXPECT_EQ(ReadFile(f.Install() / "StarCraft.exe") == "exe 1.08", c.copied);
         EXPECT_EQ(f.w.launcher.merged.size(), c.merges);
     }
@@ -170,17 +170,17 @@ TEST(SwitchVersion, WithoutAnInstallOrAWayToMergeNothingIsAskedOrDone) {
     {
         test::StarcraftWindow w(VersionsSection("Classic=/v|/v.reg\r\n"), false);
         w.form->VersionsMenu->actions().at(0)->trigger();
-        ASSERT_EQ(w.prompts().messages.size(), 1u);
-        EXPECT_EQ(w.prompts().messages[0].text,
+        ASSERT_EQ(w.prompter.messages.size(), 1u);
+        EXPECT_EQ(w.prompter.messages[0].text,
                   "The version cannot be switched: no StarCraft installation was found.");
-        EXPECT_EQ(w.prompts().messages[0].icon, Prompter::Icon::Error);
+        EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
     }
     SwitchFixture f;
     f.Build();
     f.w.launcher.unavailable = "Wine is not installed";
     f.w.form->VersionsMenu->actions().at(0)->trigger();
-    ASSERT_EQ(f.w.prompts().messages.size(), 1u);
-    EXPECT_EQ(f.w.prompts().messages[0].text,
+    ASSERT_EQ(f.w.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.w.prompter.messages[0].text,
               "The version cannot be switched: Wine is not installed.");
     EXPECT_EQ(ReadFile(f.Install() / "StarCraft.exe"), "exe 1.16");
     EXPECT_TRUE(f.w.launcher.merged.empty());
@@ -208,7 +208,7 @@ TEST(RunStarcraft, SavesTheCatalogueThenHidesStartsTheGameAndEnds) {
     EXPECT_EQ(w.launcher.games[0].WinePrefix, "/prefixes/sc/");
     EXPECT_FALSE(w.form->isVisible());
     EXPECT_EQ(w.quits, 1);
-    EXPECT_TRUE(w.prompts().messages.empty());
+    EXPECT_TRUE(w.prompter.messages.empty());
 }
 
 TEST(RunStarcraft, AFailedSaveShowsTheErrorAndNothingStarts) {
@@ -216,9 +216,9 @@ TEST(RunStarcraft, AFailedSaveShowsTheErrorAndNothingStarts) {
     w.InstallGame();
     fs::create_directory(w.CataloguePath());
     w.form->SCBtnClick();
-    ASSERT_EQ(w.prompts().messages.size(), 1u);
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
     // The box that offers the way out of a save that fails (the user closed it with Escape).
-    EXPECT_TRUE(w.prompts().messages[0].text.startsWith(
+    EXPECT_TRUE(w.prompter.messages[0].text.startsWith(
         QString::fromStdString("Unable to write to " + w.CataloguePath().string() + ".\n\n")));
     EXPECT_TRUE(w.launcher.games.empty());
     EXPECT_TRUE(w.form->isVisible());
@@ -238,8 +238,8 @@ TEST(RunStarcraft, WithoutAGameToStartItSaysWhyAndDoesNothingElse) {
         test::StarcraftWindow w({}, c.installed);
         w.launcher.unavailable = c.unavailable;
         w.form->SCBtnClick();
-        ASSERT_EQ(w.prompts().messages.size(), 1u) << c.message;
-        EXPECT_EQ(w.prompts().messages[0].text, c.message);
+        ASSERT_EQ(w.prompter.messages.size(), 1u) << c.message;
+        EXPECT_EQ(w.prompter.messages[0].text, c.message);
         EXPECT_FALSE(fs::exists(w.CataloguePath())) << "not even saved";
         EXPECT_TRUE(w.launcher.games.empty());
         EXPECT_TRUE(w.form->isVisible());
@@ -256,8 +256,8 @@ TEST(RunStarcraft, AGameThatCannotBeStartedBringsTheWindowBack) {
     EXPECT_TRUE(w.form->isVisible());
     EXPECT_TRUE(w.form->isEnabled());
     EXPECT_EQ(w.quits, 0);
-    ASSERT_EQ(w.prompts().messages.size(), 1u);
-    EXPECT_EQ(w.prompts().messages[0].text.toStdString(),
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
               "StarCraft could not be started from [" + w.InstallFolder() + "].");
 }
 
@@ -284,8 +284,8 @@ TEST(RunStarcraft, WithoutTheGamesProgramInTheInstallItSaysSoBeforeSavingAndKeep
         EXPECT_EQ(fs::exists(w.CataloguePath()), c.starts) << "saved only to end";
         EXPECT_EQ(w.form->isVisible(), !c.starts);
         if (c.starts) continue;
-        ASSERT_EQ(w.prompts().messages.size(), 1u);
-        const auto& box = w.prompts().messages[0];
+        ASSERT_EQ(w.prompter.messages.size(), 1u);
+        const auto& box = w.prompter.messages[0];
         EXPECT_EQ(box.icon, Prompter::Icon::Error);
         EXPECT_EQ(box.text.toStdString(),
                   "StarCraft cannot be started from [" + w.InstallFolder() + "].");

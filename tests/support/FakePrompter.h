@@ -36,6 +36,12 @@ public:
         QString caption, folder, filter, suffix;
     };
     std::vector<FileRequest> fileRequests;
+    // The questions of the input box, and the presets of the colour dialog.
+    struct TextRequest {
+        QString title, label, text;
+    };
+    std::vector<TextRequest> textRequests;
+    std::vector<QColor> colorPresets;
 
     QMessageBox::StandardButton Message(QWidget*, Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
@@ -72,10 +78,15 @@ public:
                                           const QString& folder) override {
         return NextFile({caption, folder, {}, {}});
     }
-    std::optional<QString> Text(QWidget*, const QString&, const QString&, const QString&) override {
+    std::optional<QString> Text(QWidget*, const QString& title, const QString& label,
+                                const QString& text) override {
+        textRequests.push_back({title, label, text});
         return Next(texts);
     }
-    std::optional<QColor> Color(QWidget*, const QColor&) override { return Next(colors); }
+    std::optional<QColor> Color(QWidget*, const QColor& initial) override {
+        colorPresets.push_back(initial);
+        return Next(colors);
+    }
     int Exec(QDialog& dialog) override {
         if (dialogs.empty()) return QDialog::Rejected;
         auto drive = std::move(dialogs.front());

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/Files.h"
 
 namespace tallowin::test {
 
@@ -19,8 +19,7 @@ void ExpectCorpusPasses(const std::filesystem::path& folder, Feed&& feed) {
     std::size_t inputs = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder)) {
         if (!item.is_regular_file()) continue;
-        std::ifstream in(item.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::string bytes = ReadFile(item.path());
         EXPECT_EQ(feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "")
             << item.path();
         ++inputs;

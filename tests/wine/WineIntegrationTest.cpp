@@ -13,9 +13,8 @@
 
 #include "app/MainForm.h"
 #include "platform/WineRegistry.h"
-#include "starcraft/Files.h"
-#include "support/FakePrompter.h"
-#include "support/TempFolder.h"
+#include "support/Files.h"
+#include "support/MainWindow.h"
 
 namespace tallowin {
 namespace {
@@ -101,18 +100,12 @@ protected:
     // A main window in a folder of its own that finds StarCraft as the program does and starts
     // it through the system's launcher, with scripted prompts and a quit that only counts.
     void OpenWindow(const std::string& catalogueText = {}) {
-        if (!catalogueText.empty()) WriteFile(folder_.path() / "Replays.dat", catalogueText);
-        TMainForm::Services services;
-        services.prompter = &prompter_;
-        services.catalogueFolder = folder_.path().string() + "/";
-        services.locateStarCraft = [] {
+        if (!catalogueText.empty()) WriteFile(window_.CataloguePath(), catalogueText);
+        window_.services.locateStarCraft = [] {
             return platform::InstallLocator::FromEnvironment()->Locate();
         };
-        services.quit = [this] { ++quits_; };
-        services.animate = false;
-        form_ = std::make_unique<TMainForm>(std::move(services));
-        form_->show();
-        QCoreApplication::processEvents();
+        window_.services.quit = [this] { ++quits_; };
+        window_.Open();
     }
 
     static void SetInstallPath(const std::string& key, const std::string& windowsPath) {
@@ -121,10 +114,8 @@ protected:
                   0);
     }
 
-    test::TempFolder folder_;
-    test::FakePrompter prompter_;
     int quits_ = 0;
-    std::unique_ptr<TMainForm> form_;
+    test::MainWindow window_{test::MainWindow::Later{}};
 };
 
 TEST_F(RealWine, SCPathComesFromTheKeyWineRegWroteThe32BitViewFirst) {
@@ -134,15 +125,15 @@ TEST_F(RealWine, SCPathComesFromTheKeyWineRegWroteThe32BitViewFirst) {
     SetInstallPath(kStarcraftKey, "C:\\Games\\" + std::string(kInstallName));
     RunWine("wineserver", {"-k"});
     OpenWindow();
-    EXPECT_EQ(form_->SCPath, (fs::canonical(other)).string() + "/");
-    EXPECT_EQ(form_->WinePrefix, kPrefix + "/");
+    EXPECT_EQ(window_.form->SCPath, (fs::canonical(other)).string() + "/");
+    EXPECT_EQ(window_.form->WinePrefix, kPrefix + "/");
 
     // StarCraft is a 32-bit program: in this 64-bit prefix its installer writes below
     // Wow6432Node, and that is what the game itself reads.
     SetInstallPath(kWowKey, WindowsInstall() + "\\");
     RunWine("wineserver", {"-k"});
     OpenWindow();
-    EXPECT_EQ(form_->SCPath, InstallFolder());
+    EXPECT_EQ(window_.form->SCPath, InstallFolder());
     fs::remove_all(fs::path(kPrefix) / "drive_c" / "Games");
 }
 
@@ -168,19 +159,20 @@ TEST_F(RealWine, AVersionSwitchHasItsRegistryFileMergedByRegedit) {
     SetInstallPath(kStarcraftKey, WindowsInstall());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path version = folder_.path() / (std::string("version ") + c.name);
+        const fs::path version = window_.folder.path() / (std::string("version ") + c.name);
         fs::create_directories(version);
         WriteFile(version / "patch_rt.mpq", c.name);
-        const fs::path registry = folder_.path() / (std::string("version ") + c.name + ".reg");
+        const fs::path registry =
+            window_.folder.path() / (std::string("version ") + c.name + ".reg");
         WriteFile(registry, c.bytes);
         RunWine("wineserver", {"-k"});
         OpenWindow("[\xA9Versions\xA9]\r\nV=" + version.string() + "|" + registry.string() +
                    "\r\n");
-        ASSERT_EQ(form_->SCPath, InstallFolder());
+        ASSERT_EQ(window_.form->SCPath, InstallFolder());
 
-        prompter_.answers.push_back(QMessageBox::Yes);
-        form_->VersionsMenu->actions().at(0)->trigger();
-        EXPECT_EQ(prompter_.messages.size(), 1u) << "only the question";
+        window_.prompter.answers.push_back(QMessageBox::Yes);
+        window_.form->VersionsMenu->actions().at(0)->trigger();
+        EXPECT_EQ(window_.prompter.messages.size(), 1u) << "only the question";
         EXPECT_EQ(ReadFile(Install() / "patch_rt.mpq"), c.name);
 
         std::optional<std::string> merged;
@@ -190,7 +182,7 @@ TEST_F(RealWine, AVersionSwitchHasItsRegistryFileMergedByRegedit) {
         })) << "last read: "
             << merged.value_or("(none)");
         EXPECT_EQ(quits_, 0);
-        prompter_.messages.clear();
+        window_.prompter.messages.clear();
     }
 }
 
@@ -199,12 +191,12 @@ TEST_F(RealWine, RunStarcraftStartsTheGameUnderWineInItsInstallFolder) {
     SetInstallPath(kStarcraftKey, WindowsInstall());
     RunWine("wineserver", {"-k"});
     OpenWindow();
-    form_->catalogue().AppendEntry().FileName = "/r/added.rep";
-    form_->SCBtnClick();
-    EXPECT_TRUE(prompter_.messages.empty());
+    window_.form->catalogue().AppendEntry().FileName = "/r/added.rep";
+    window_.form->SCBtnClick();
+    EXPECT_TRUE(window_.prompter.messages.empty());
     EXPECT_EQ(quits_, 1);
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_NE(ReadFile(folder_.path() / "Replays.dat").find("FileName=/r/added.rep"),
+    EXPECT_FALSE(window_.form->isVisible());
+    EXPECT_NE(ReadFile(window_.folder.path() / "Replays.dat").find("FileName=/r/added.rep"),
               std::string::npos);
 
     const fs::path record = Install() / "started.txt";
@@ -232,13 +224,13 @@ TEST_F(RealWine, RunStarcraftWithoutAProgramToStartSaysSoAndKeepsRunning) {
         fs::remove(Install() / "Starcraft.exe");
         if (c.bytes) WriteFile(Install() / "Starcraft.exe", *c.bytes);
         OpenWindow();
-        form_->SCBtnClick();
-        ASSERT_EQ(prompter_.messages.size(), 1u);
-        EXPECT_EQ(prompter_.messages[0].text.toStdString(), c.message);
+        window_.form->SCBtnClick();
+        ASSERT_EQ(window_.prompter.messages.size(), 1u);
+        EXPECT_EQ(window_.prompter.messages[0].text.toStdString(), c.message);
         EXPECT_EQ(quits_, 0);
-        EXPECT_TRUE(form_->isVisible());
-        EXPECT_FALSE(fs::exists(folder_.path() / "Replays.dat")) << "not saved";
-        prompter_.messages.clear();
+        EXPECT_TRUE(window_.form->isVisible());
+        EXPECT_FALSE(fs::exists(window_.folder.path() / "Replays.dat")) << "not saved";
+        window_.prompter.messages.clear();
     }
 }
 

@@ -1,9 +1,10 @@
-#include "TestReplays.h"
+#include "support/TestReplays.h"
 
-#include <fstream>
+#include <string_view>
 
 #include "ReplayBuilder.h"
 #include "replayfile/ReplayFacts.h"
+#include "support/Files.h"
 
 namespace tallowin::test {
 namespace {
@@ -19,9 +20,9 @@ rt::ReplayDraft TeamGame() {
     draft.header.availableSlots = 4;
     draft.header.subType = 2;
     draft.header.slots = {{0, 0, 2, replay::kReplayTerran, 1, "A1"},
-                         {1, 1, 2, replay::kReplayZerg, 1, "A2"},
-                         {2, 2, 2, replay::kReplayProtoss, 2, "B1"},
-                         {3, 3, 2, replay::kReplayZerg, 2, "B2"}};
+                          {1, 1, 2, replay::kReplayZerg, 1, "A2"},
+                          {2, 2, 2, replay::kReplayProtoss, 2, "B1"},
+                          {3, 3, 2, replay::kReplayZerg, 2, "B2"}};
     draft.names = rt::PlayerNames({{0, "A1"}, {1, "A2"}, {2, "B1"}, {3, "B2"}});
     draft.commands = rt::Block(900, {rt::CommandBytes(2, 0x57, {1})});
     return draft;
@@ -58,12 +59,6 @@ rt::ReplayDraft Draft(TestReplay replay) {
     return {};
 }
 
-std::string WriteBytes(const std::filesystem::path& path, const char* data, std::size_t size) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(data, static_cast<std::streamsize>(size));
-    return path.string();
-}
-
 }  // namespace
 
 std::string WriteTestReplay(const std::filesystem::path& path, TestReplay replay) {
@@ -71,11 +66,17 @@ std::string WriteTestReplay(const std::filesystem::path& path, TestReplay replay
     rt::Bytes bytes = built.bytes;
     if (replay == TestReplay::Damaged) bytes[built.offsets.at("header")] ^= 0xFF;
     if (replay == TestReplay::Truncated) bytes.resize(built.offsets.at("commands") + 3);
-    return WriteBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return WriteFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
-std::string WriteTextFile(const std::filesystem::path& path, const std::string& text) {
-    return WriteBytes(path, text.data(), text.size());
+std::string GameBytes(std::uint32_t startTime, const std::string& map) {
+    rt::ReplayDraft draft = rt::TwoPlayerGame(Generation::Modern121);
+    draft.header.startTime = startTime;
+    draft.header.map = rt::Text(map);
+    draft.header.slots[0].race = replay::kReplayTerran;
+    draft.header.slots[1].race = replay::kReplayZerg;
+    const rt::Bytes bytes = rt::Build(draft).bytes;
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace tallowin::test

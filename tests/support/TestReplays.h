@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace tallowin::test {
 
-// Small replay files for the editing tests, built byte by byte. Kept apart from Qt: the
+// Small replay files for the tests of the window, built byte by byte. Kept apart from Qt: the
 // builder's header has a member named like a Qt keyword.
 enum class TestReplay {
     // A 2X2 of StarCraft (not Brood War) on Fighting Spirit, 21:41 long: A1 (Terran) and A2
@@ -29,7 +30,8 @@ enum class TestReplay {
 // Writes the replay (creating the folders on the way) and returns its path.
 std::string WriteTestReplay(const std::filesystem::path& path, TestReplay replay);
 
-// Writes `text` as a file, for files that are no replay at all.
-std::string WriteTextFile(const std::filesystem::path& path, const std::string& text);
+// The bytes of a 1X1 replay, Terran against Zerg on `map`, started at `startTime` (seconds since
+// 1970, UTC).
+std::string GameBytes(std::uint32_t startTime, const std::string& map = "Fighting Spirit");
 
 }  // namespace tallowin::test
