@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ViewBenchCatalogue.h"
 #include "catalogue/ColumnLayout.h"
+#include "support/CatalogueGenerator.h"
 #include "platform/CodePages.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListModel.h"
@@ -57,7 +57,7 @@ struct PaintedList {
     QImage image;
 
     explicit PaintedList(CodePageNumber codePage) : texts(catalogue, codePage) {
-        bench::FillCatalogue(catalogue, 100000);
+        bench::CatalogueGenerator(1).Fill(catalogue, 100000);
         if (codePage == 949) MakeKorean(catalogue);
         view.setModel(&model);
         view.resize(1920, 1080);

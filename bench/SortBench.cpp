@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "ViewBenchCatalogue.h"
+#include "support/CatalogueGenerator.h"
 #include "view/Sort.h"
 
 namespace tallowin {
@@ -17,7 +17,7 @@ constexpr std::size_t kEntries = 100000;
 const std::vector<const TReplayEntry*>& Entries() {
     static Catalogue catalogue;
     static std::vector<const TReplayEntry*> entries = [] {
-        bench::FillCatalogue(catalogue, kEntries);
+        bench::CatalogueGenerator(1).Fill(catalogue, kEntries);
         std::vector<const TReplayEntry*> out;
         for (std::size_t i = 0; i < catalogue.size(); ++i) out.push_back(&catalogue.Entry(i));
         return out;

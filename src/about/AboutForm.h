@@ -28,7 +28,8 @@ public:
     QPushButton* OKBtn = nullptr;
     QLabel* Image1 = nullptr;
 
-    // Opens the link of the clicked label (its hint).
+    // One handler serves every link label, named after the first; it opens the link of the
+    // clicked label (its hint).
     void InfoLabel1Click(QLabel* sender);
 
     void reject() override;

@@ -333,6 +333,10 @@ void TMainForm::ShowError(const std::exception& error) {
     ShowErrorBox(prompter(), this, QString::fromStdString(error.what()));
 }
 
+void TMainForm::ShowUnknownError() {
+    ShowErrorBox(prompter(), this, QStringLiteral("An unexpected error ended the command"));
+}
+
 void TMainForm::ShowStatus(const QString& text) { StatusBar->showMessage(text); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -379,7 +383,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::CloseBtnClick() {
-    if (close()) QApplication::quit();
+    Guarded([this] {
+        if (close()) QApplication::quit();
+    });
 }
 
 std::vector<std::size_t> TMainForm::SelectedRows() const {
@@ -401,11 +407,13 @@ void TMainForm::ReplayListAfterPaint() {
 }
 
 void TMainForm::ReplayListHeaderClick(int column) {
-    SortCatalogue(catalogue_, column,
-                  SortDirection ? tallowin::SortDirection::Descending
-                                : tallowin::SortDirection::Ascending);
-    SortDirection = !SortDirection;
-    ReplayList->viewport()->update();
+    Guarded([this, column] {
+        SortCatalogue(catalogue_, column,
+                      SortDirection ? tallowin::SortDirection::Descending
+                                    : tallowin::SortDirection::Ascending);
+        SortDirection = !SortDirection;
+        ReplayList->viewport()->update();
+    });
 }
 
 bool TMainForm::ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers) {

@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -15,6 +17,7 @@
 #include "platform/WineRegistry.h"
 #include "search/SearchRec.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -141,6 +144,11 @@ public:
     // empty when the load went well or there was no file.
     const std::string& UnreadCatalogue() const { return unreadCatalogue_; }
     void ShowError(const std::exception& error);
+    // The one error boundary of the commands: every toolbar, key, menu and list command runs
+    // in it. An error the command does not handle ends the command in the standard error box;
+    // it must never leave through Qt's event loop, which would end the program.
+    template <typename Command>
+    void Guarded(Command&& command);
     // Says in the status bar what a command did; it stays until the next report.
     void ShowStatus(const QString& text);
 
@@ -173,7 +181,8 @@ public:
     void ReplayListDblClick();
     // Files dropped on the list, full paths in the order dropped.
     void FileDropFMDragDrop(const std::vector<std::string>& paths);
-    // True when the key ran a command (the list still gets the key afterwards).
+    // True when the key ran a command (the list still gets the key afterwards). The commands
+    // it runs are the toolbar's, each in the error boundary.
     bool ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // Watching replay folders (MainFormWatch.cpp): starts, restarts or stops it as
@@ -221,6 +230,11 @@ private:
     void ApplyTextSettings();
     int SavedColumnWidth(int column) const;
     void ShowLoadFailure(const std::exception& error);
+    void ShowUnknownError();
+    // The bodies of commands too long to sit in their handler's boundary.
+    void ImportEntryFile();
+    void ApplySettingsDialog();
+    void SwitchToVersionOf(const QAction& item);
     // The way out of a close that cannot save where it should: `reason` says why. True when
     // the window may close.
     bool OfferWayOut(const QString& reason, Prompter::Icon icon);
@@ -237,5 +251,16 @@ private:
     bool closeWithoutSaving_ = false;  // the user chose so; a later close asks no more
     WatchSession* watch_ = nullptr;
 };
+
+template <typename Command>
+void TMainForm::Guarded(Command&& command) {
+    try {
+        std::forward<Command>(command)();
+    } catch (const std::exception& error) {
+        ShowError(error);
+    } catch (...) {
+        ShowUnknownError();
+    }
+}
 
 }  // namespace tallowin

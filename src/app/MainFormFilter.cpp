@@ -76,9 +76,11 @@ void TMainForm::BuildFilter() {
 }
 
 void TMainForm::FilterChanged(const QString& text) {
-    FilterQuery query = FilterQuery::Parse(text.toStdString());
-    FilterBox->ShowErrors(query.Errors());
-    Filter->SetQuery(std::move(query));  // its layout change updates the count
+    Guarded([this, &text] {
+        FilterQuery query = FilterQuery::Parse(text.toStdString());
+        FilterBox->ShowErrors(query.Errors());
+        Filter->SetQuery(std::move(query));  // its layout change updates the count
+    });
 }
 
 void TMainForm::ShowFilterCount() {

@@ -3,7 +3,6 @@
 #include <QItemSelectionModel>
 #include <QToolBar>
 #include <QToolButton>
-#include <exception>
 
 #include "app/MainForm.h"
 #include "editing/GameCommands.h"
@@ -26,17 +25,15 @@ void TMainForm::BuildGameButtons() {
 }
 
 void TMainForm::RelinkBtnClick() {
-    try {
+    Guarded([this] {
         EditingContext context{this, prompter(), catalogue(), SCPath, Settings.ReadReplayFacts};
         if (const QString report = RelinkMissingEntries(context, FDFolder); !report.isEmpty())
             ShowStatus(report);
-    } catch (const std::exception& error) {
-        ShowError(error);
-    }
+    });
 }
 
 void TMainForm::DuplicateGamesBtnClick() {
-    try {
+    Guarded([this] {
         const DuplicateGameRows found = FindDuplicateGameRows(catalogue());
         QItemSelection selection;
         for (std::size_t row : found.Rows) {
@@ -51,9 +48,7 @@ void TMainForm::DuplicateGamesBtnClick() {
                 QItemSelectionModel::NoUpdate);
         ReplayList->viewport()->update();
         ShowStatus(found.Status);
-    } catch (const std::exception& error) {
-        ShowError(error);
-    }
+    });
 }
 
 }  // namespace tallowin

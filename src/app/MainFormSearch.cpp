@@ -22,44 +22,43 @@ const QString kEntryFileSuffix = QStringLiteral("rif");
 // Searching, and exchanging entries through entry files.
 
 void TMainForm::FindBtnClick() {
-    const auto criteria = TSearchForm::Run(prompter(), this, SearchRec);
-    if (!criteria) return;
-    SearchRec = *criteria;
-    LastFound.reset();
-    FindNextBtnClick();
+    Guarded([this] {
+        const auto criteria = TSearchForm::Run(prompter(), this, SearchRec);
+        if (!criteria) return;
+        SearchRec = *criteria;
+        LastFound.reset();
+        FindNextBtnClick();
+    });
 }
 
 void TMainForm::FindNextBtnClick() {
-    if (!FindNextInList(texts().Rows(), *ReplayList, SearchRec, LastFound, prompter(), this)) {
-        FindBtnClick();
-    }
+    Guarded([this] {
+        if (!FindNextInList(texts().Rows(), *ReplayList, SearchRec, LastFound, prompter(), this))
+            FindBtnClick();
+    });
 }
 
 void TMainForm::ExportBtnClick() {
-    const auto file = prompter().SaveFile(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
-    if (!file) return;
-    try {
+    Guarded([this] {
+        const auto file = prompter().SaveFile(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
+        if (!file) return;
         const std::vector<std::size_t> rows = SelectedRows();
         ExportEntries(QFile::encodeName(*file).toStdString(), catalogue(), rows, fileWriter());
         ShowStatus(QStringLiteral("Exported %1 to %2")
                        .arg(CountText(rows.size(), "entry", "entries"), *file));
-    } catch (const std::exception& error) {
-        ShowError(error);
-    }
+    });
 }
 
 void TMainForm::ImportBtnClick() {
+    Guarded([this] { ImportEntryFile(); });
+}
+
+void TMainForm::ImportEntryFile() {
     const auto file =
         prompter().OpenFileWithDefaultSuffix(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
     if (!file) return;
-    EntryFileImport result;
     const AddWatch watch = WatchAdditions();
-    try {
-        result = ImportEntries(QFile::encodeName(*file).toStdString(), catalogue());
-    } catch (const std::exception& error) {
-        ShowError(error);
-        return;
-    }
+    const EntryFileImport result = ImportEntries(QFile::encodeName(*file).toStdString(), catalogue());
     const QString name = QFileInfo(*file).fileName();
     const QString imported = CountText(result.Added, "entry", "entries");
     if (result.Added > 0) ShowStatus(QStringLiteral("Imported %1 from %2").arg(imported, name));

@@ -31,6 +31,10 @@ platform::GameLauncher& LauncherOr(platform::GameLauncher* given) {
 // StarCraft versions, running the game, settings and the about box.
 
 void TMainForm::SettingsBtnClick() {
+    Guarded([this] { ApplySettingsDialog(); });
+}
+
+void TMainForm::ApplySettingsDialog() {
     const auto options = RunSettingsDialog(
         {VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
          Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders(), texts().CodePage(),
@@ -62,10 +66,14 @@ void TMainForm::BuildSCMenu() {
 void TMainForm::MIClick() {
     const auto* item = qobject_cast<QAction*>(sender());
     if (!item) return;
+    Guarded([this, item] { SwitchToVersionOf(*item); });
+}
+
+void TMainForm::SwitchToVersionOf(const QAction& item) {
     const SwitchOutcome outcome = SwitchVersion(
         {this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}},
-        VersionOfItem(*item));
-    const QString name = VersionNameOfItem(*item);
+        VersionOfItem(item));
+    const QString name = VersionNameOfItem(item);
     if (outcome == SwitchOutcome::Switched) {
         ShowStatus(QStringLiteral("Switched to version %1").arg(name));
     } else if (outcome == SwitchOutcome::SwitchedWithErrors) {
@@ -74,17 +82,21 @@ void TMainForm::MIClick() {
 }
 
 void TMainForm::SCBtnClick() {
-    RunHooks hooks;
-    hooks.save = [this] { return FormCloseQuery(); };
-    hooks.quit = services_.quit ? services_.quit : [] { QApplication::quit(); };
-    hooks.animate = services_.animate;
-    RunStarcraft({this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}},
-                 hooks);
+    Guarded([this] {
+        RunHooks hooks;
+        hooks.save = [this] { return FormCloseQuery(); };
+        hooks.quit = services_.quit ? services_.quit : [] { QApplication::quit(); };
+        hooks.animate = services_.animate;
+        RunStarcraft(
+            {this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}}, hooks);
+    });
 }
 
 void TMainForm::AboutBtnClick() {
-    TAboutForm form(services_.linkOpener ? *services_.linkOpener : SystemLinkOpener(), this);
-    prompter().Exec(form);
+    Guarded([this] {
+        TAboutForm form(services_.linkOpener ? *services_.linkOpener : SystemLinkOpener(), this);
+        prompter().Exec(form);
+    });
 }
 
 }  // namespace tallowin

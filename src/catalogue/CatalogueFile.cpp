@@ -48,7 +48,10 @@ public:
         }
         layout.MoveTo(kColFilename, 0);
         layout.SetWidth(kColFilename, Width(kColFilename));
-        for (const auto& [column, width] : kFixedWidthColumns) layout.SetWidth(column, width);
+        for (int c = 0; c < kColumnCount; ++c) {
+            const ColumnFacts& column = kColumns[static_cast<unsigned>(c)];
+            if (!column.StoredWidthApplies) layout.SetWidth(c, column.DesignedWidth);
+        }
         const auto start = Get(kStartColor);
         const auto end = Get(kEndColor);
         settings.StartColor = start ? ReadIniColor(*start, kDefaultStartColor) : kDefaultStartColor;

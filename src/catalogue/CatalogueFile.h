@@ -24,8 +24,6 @@ inline constexpr std::string_view kVersionsSection = "\xA9Versions\xA9";
 inline constexpr int kDefaultColumnWidth = 50;
 inline constexpr TColor kDefaultStartColor = 16758832;  // red 48, green 184, blue 255
 inline constexpr TColor kDefaultEndColor = 0;
-// Columns whose saved widths are not used: they always come back at these widths.
-inline constexpr int kFixedWidthColumns[3][2] = {{kColDate, 55}, {kColType, 34}, {kColLength, 48}};
 
 // What the main window keeps of the settings section.
 struct CatalogueSettings {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 namespace tallowin {
 
@@ -20,9 +21,43 @@ enum Column : int {
     kColComments,
 };
 
+// What the list, its header and the catalogue file know of one column.
+struct ColumnFacts {
+    std::string_view Caption;
+    std::string_view Hint;
+    int DesignedWidth;
+    // The user may drag its edge. Date, Size, Type and Length cannot be: their texts all have
+    // one width ("00/00/00", "9999K", "4x4", "0:00:00"), which the header fits them to.
+    bool Resizable;
+    // Its width comes back from the catalogue file. Date, Type and Length always come back at
+    // their designed width, whatever the file holds, as the files have always been read. Size is
+    // fixed in the header too but has always been read back like the free columns, and other
+    // copies of the program that share the file still do; so it keeps the width stored.
+    bool StoredWidthApplies;
+};
+
+// The columns by index, in their designed order.
+inline constexpr std::array<ColumnFacts, kColumnCount> kColumns = {{
+    {"Filename", "File Name of the replay", 143, true, true},
+    {"Date", "The Date of the game", 55, false, false},
+    {"Size", "The Size of the replay file", 50, false, true},
+    {"Type", "The Type(kind) of the game", 34, false, false},
+    {"Victory", "The players in the Victorious team", 52, true, true},
+    {"Defeat", "The players of the Defeated team", 50, true, true},
+    {"Length", "The Length (time) of the game", 48, false, false},
+    {"Map", "The Map the game was played on", 81, true, true},
+    {"Platform", "Platform and version of Starcraft the game was played on", 66, true, true},
+    {"Rating", "How good the game is", 41, true, true},
+    {"Comments", "Free style comments about the game", 120, true, true},
+}};
+
 // Widths the list is designed with, by column index.
-inline constexpr std::array<int, kColumnCount> kDesignedWidths = {143, 55, 50, 34, 52, 50,
-                                                                  48,  81, 66, 41, 120};
+inline constexpr std::array<int, kColumnCount> kDesignedWidths = [] {
+    std::array<int, kColumnCount> widths{};
+    for (int c = 0; c < kColumnCount; ++c)
+        widths[static_cast<unsigned>(c)] = kColumns[static_cast<unsigned>(c)].DesignedWidth;
+    return widths;
+}();
 inline constexpr int kMaxColumnWidth = 10000;
 
 // The order and widths of the list's eleven columns, apart from any widget. The header of the

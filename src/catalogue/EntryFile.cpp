@@ -1,5 +1,7 @@
 #include "catalogue/EntryFile.h"
 
+#include <cassert>
+
 #include "catalogue/EntryFilePaths.h"
 #include "catalogue/EntrySection.h"
 #include "catalogue/IniSyntax.h"
@@ -146,7 +148,8 @@ std::size_t ImportEntryText(std::string_view text, std::string_view path, Catalo
         const IniLine line = ParseIniLine(raw);
         if (line.kind == IniLine::kSection) {
             if (next > first) finish();
-            if (next == catalogue.size()) catalogue.Append();  // never, as both passes agree
+            // Both passes read sections the same way, so every section has its row.
+            assert(next < catalogue.size());
             reader.Begin(catalogue.Entry(next++));
         } else if (line.kind == IniLine::kKey && next > first) {
             reader.Key(line.name, line.value);

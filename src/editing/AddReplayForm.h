@@ -69,9 +69,15 @@ public:
     // Handlers.
     void GameTypeComboChange();
     void ValidateInput();
+    // One handler serves all eight race buttons, named after the first; `button` is the one
+    // clicked. It opens the race menu for that slot.
     void RaceBtn1Click(QToolButton* button);
+    // One handler serves the three items of the race menu, named after the Zerg item; `item`
+    // is the race chosen, for the slot whose button opened the menu.
     void ZergMIClick(QAction* item);
     void RaceMenuMenuClose();
+    // One handler serves the eleven items of the rating menu (0 to 10), named after the
+    // "10" item; `item` is the rating chosen.
     void Rating10MIClick(QAction* item);
     void BrowseFileBtnClick();
     // Fills the game type, both teams with their races, the length, the map and the platform

@@ -110,6 +110,7 @@ public:
     // Drops the colour menu under `button`; what is picked there goes to that button.
     void DropFormatBackground(ColorButton* button);
     void FormatBackgroundPopup();
+    // One handler serves every cell of the colour grid; `cell` is the one clicked.
     void BackgroundColorClick(int cell);
     void MoreColorsBtnClick();
     void OKBtnClick();

@@ -10,9 +10,7 @@
 namespace tallowin {
 namespace {
 
-bool Resizable(int column) {
-    return column != kColDate && column != kColSize && column != kColType && column != kColLength;
-}
+bool Resizable(int column) { return kColumns[static_cast<unsigned>(column)].Resizable; }
 
 // A one-line text starts 6 pixels into its cell; past its end come a margin of 4 and the
 // column's grid line.

@@ -7,23 +7,6 @@
 namespace tallowin {
 namespace {
 
-constexpr std::array<const char*, kColumnCount> kCaptions = {
-    "Filename", "Date", "Size", "Type", "Victory", "Defeat",
-    "Length",   "Map",  "Platform", "Rating", "Comments"};
-
-constexpr std::array<const char*, kColumnCount> kHints = {
-    "File Name of the replay",
-    "The Date of the game",
-    "The Size of the replay file",
-    "The Type(kind) of the game",
-    "The players in the Victorious team",
-    "The players of the Defeated team",
-    "The Length (time) of the game",
-    "The Map the game was played on",
-    "Platform and version of Starcraft the game was played on",
-    "How good the game is",
-    "Free style comments about the game"};
-
 // The cache holds UTF-8 only.
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -155,11 +138,13 @@ Qt::ItemFlags ReplayListModel::flags(const QModelIndex& index) const {
 }
 
 QString ReplayListModel::ColumnCaption(int column) {
-    return QString::fromLatin1(kCaptions[static_cast<std::size_t>(column)]);
+    const std::string_view caption = kColumns[static_cast<std::size_t>(column)].Caption;
+    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 QString ReplayListModel::ColumnHint(int column) {
-    return QString::fromLatin1(kHints[static_cast<std::size_t>(column)]);
+    const std::string_view hint = kColumns[static_cast<std::size_t>(column)].Hint;
+    return QString::fromLatin1(hint.data(), static_cast<qsizetype>(hint.size()));
 }
 
 void ReplayListModel::RowsAboutToBeInserted(std::size_t first, std::size_t last) {
