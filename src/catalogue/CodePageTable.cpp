@@ -18,6 +18,7 @@ bool Fill(const std::string& text, Unit& unit) {
 std::optional<CodePageTable> CodePageTable::Build(const Reference& reference,
                                                   const std::bitset<256>& pairStarts) {
     CodePageTable table;
+    table.trails_.emplace_back();  // of the bytes that begin no pair
     std::array<std::string, 256> alone;
     for (unsigned b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
@@ -41,8 +42,8 @@ std::optional<CodePageTable> CodePageTable::Build(const Reference& reference,
             any = true;
         }
         if (!any) continue;
-        table.trails_.push_back(trails);
         table.trailsOf_[first] = static_cast<std::uint16_t>(table.trails_.size());
+        table.trails_.push_back(trails);
     }
     return table;
 }
@@ -53,22 +54,23 @@ void CodePageTable::DecodeAppend(std::string_view bytes, std::string& out) const
     // No unit is longer than three bytes a byte; the last copy writes one byte more.
     out.resize(at + bytes.size() * 3 + sizeof(Unit));
     char* to = out.data() + at;
+    const auto put = [&to](const Unit unit) {
+        std::memcpy(to, &unit, sizeof(Unit));
+        to += unit.size;
+    };
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = from + bytes.size();
-    while (from != end) {
-        const Unit* unit = &single_[*from];
-        std::size_t read = 1;
-        if (const std::uint16_t trails = trailsOf_[*from]; trails != 0 && end - from > 1) {
-            const Unit& pair = trails_[trails - 1][from[1]];
-            if (pair.size != 0) {
-                unit = &pair;
-                read = 2;
-            }
+    while (end - from > 1) {
+        const Unit pair = trails_[trailsOf_[from[0]]][from[1]];
+        if (pair.size != 0) {
+            put(pair);
+            from += 2;
+        } else {
+            put(single_[from[0]]);
+            ++from;
         }
-        std::memcpy(to, unit, sizeof(Unit));
-        to += unit->size;
-        from += read;
     }
+    if (from != end) put(single_[*from]);
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
 

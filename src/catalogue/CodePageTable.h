@@ -43,7 +43,8 @@ private:
     using Trails = std::array<Unit, 256>;
 
     std::array<Unit, 256> single_{};
-    std::array<std::uint16_t, 256> trailsOf_{};  // 1 + index into trails_; 0 when none
+    // The pairs each byte begins, by index into trails_; the first there has none.
+    std::array<std::uint16_t, 256> trailsOf_{};
     std::vector<Trails> trails_;
 };
 
