@@ -80,6 +80,10 @@ void ListFilterModel::RebuildAll() {
     query_.MatchAll(records_, missing_, shown_);
 }
 
+Qt::ItemFlags ListFilterModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? ReplayListModel::kRowFlags : Qt::NoItemFlags;
+}
+
 bool ListFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     return !sourceParent.isValid() && IsShown(static_cast<std::size_t>(sourceRow));
 }

@@ -41,6 +41,10 @@ public:
     std::size_t ShownCount() const { return static_cast<std::size_t>(rowCount()); }
     std::size_t TotalCount() const { return records_.size(); }
 
+    // The source's flags, which are the same for every row. The tree view asks for every row at
+    // each layout, and the proxy's own answer maps each index to the source first.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

@@ -134,7 +134,7 @@ QVariant ReplayListModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags ReplayListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return kRowFlags;
 }
 
 QString ReplayListModel::ColumnCaption(int column) {

@@ -45,6 +45,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Every row has the same flags: a flat list of selectable rows.
+    static constexpr Qt::ItemFlags kRowFlags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // The text a cell shows: one line for Filename, Date, Size, Type, Length and Platform (its

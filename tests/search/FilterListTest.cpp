@@ -158,6 +158,22 @@ TEST(FilterList, EachKindOfTermShowsTheRowsItMatches) {
     }
 }
 
+TEST(FilterList, ShownRowsKeepTheFlagsOfTheirEntries) {
+    MainWindow w;
+    AddGames(w);
+    Type(w, "bob");
+    const ListFilterModel& filter = *w.form->Filter;
+    const QAbstractItemModel& source = *filter.sourceModel();
+    ASSERT_EQ(filter.rowCount(), 2);
+    for (int row = 0; row < filter.rowCount(); ++row) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            const QModelIndex shown = filter.index(row, column);
+            EXPECT_EQ(filter.flags(shown), source.flags(filter.mapToSource(shown)));
+        }
+    }
+    EXPECT_EQ(filter.flags(QModelIndex()), Qt::NoItemFlags);
+}
+
 TEST(FilterList, DeadShowsTheRowsWhoseFileIsMissing) {
     MainWindow w;
     const std::string present = (w.folder.path() / "here.rep").string();
