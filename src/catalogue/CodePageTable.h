@@ -12,9 +12,9 @@
 namespace tallowin {
 
 // Decodes a legacy code page by looking bytes up in tables, with no call into the system per
-// text: the first search after a load decodes every row, and a call per text made it nine times
-// slower than the search itself. The tables are plain data, so they live here; the platform
-// fills them from its own converter, which alone knows the code page.
+// text: the first search after a load decodes every row, and a call per text cost several times
+// the search itself. The tables are plain data, so they live here; the platform fills them from
+// its own converter, which alone knows the code page.
 //
 // What they hold: the text of every byte alone, and the text of each pair of bytes that reads
 // as something else than its two bytes one after the other (a character of two bytes, a letter
