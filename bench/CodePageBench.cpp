@@ -186,6 +186,23 @@ void BM_FindNextDecodedWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNextDecodedWarm)->Unit(benchmark::kMillisecond);
 
+// Opening a converter builds its decoding tables; it happens at start and on a change of code
+// page.
+void BM_OpenCodePage(benchmark::State& state) {
+    const auto number = static_cast<CodePageNumber>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::OpenCodePage(number));
+}
+BENCHMARK(BM_OpenCodePage)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("cp")
+    ->Arg(1252)
+    ->Arg(1258)
+    ->Arg(874)
+    ->Arg(932)
+    ->Arg(936)
+    ->Arg(949)
+    ->Arg(950);
+
 void BM_FindNextDecodedCold(benchmark::State& state) {
     Fixture& f = Shared();
     const TReplaySearchRec rec = Fixture::Criteria();

@@ -11,22 +11,42 @@
 namespace tallowin::fuzz {
 namespace {
 
-CodePageConverter& Converter(std::size_t index) {
-    static std::array<std::unique_ptr<CodePageConverter>, kCodePages.size()> converters;
-    auto& converter = converters[index];
-    if (!converter) converter = platform::OpenCodePage(kCodePages[index].Number);
-    return *converter;
+struct Converters {
+    std::unique_ptr<CodePageConverter> used;
+#ifndef _WIN32
+    std::unique_ptr<CodePageConverter> iconv;  // what `used` builds its decoding tables from
+#endif
+};
+
+Converters& ConvertersOf(std::size_t index) {
+    static std::array<Converters, kCodePages.size()> all;
+    Converters& converters = all[index];
+    if (!converters.used) {
+        converters.used = platform::OpenCodePage(kCodePages[index].Number);
+#ifndef _WIN32
+        converters.iconv = platform::OpenIconvCodePage(kCodePages[index].Number);
+#endif
+    }
+    return converters;
 }
 
 }  // namespace
 
 std::string FeedCodePageInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return {};
-    CodePageConverter& converter = Converter(data[0] % kCodePages.size());
+    Converters& converters = ConvertersOf(data[0] % kCodePages.size());
+    CodePageConverter& converter = *converters.used;
     const bool writeInCodePage = (data[1] & 1) != 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::string where = " (code page " + std::to_string(converter.Number()) + ")";
 
+#ifndef _WIN32
+    std::string byTables;
+    std::string byIconv;
+    converter.DecodeAppend(bytes, byTables);
+    converters.iconv->DecodeAppend(bytes, byIconv);
+    if (byTables != byIconv) return "the tables read the text otherwise than iconv" + where;
+#endif
     const std::string shown = DisplayText(bytes, converter);
     if (!IsValidUtf8(shown)) return "the text shown is not UTF-8" + where;
     if (IsValidUtf8(bytes) && shown != bytes) return "UTF-8 was not shown as it is" + where;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "catalogue/CatalogueFile.h"
@@ -61,8 +62,7 @@ std::vector<std::size_t> AllRows(const Catalogue& catalogue) {
     return rows;
 }
 
-std::string FeedIniFile(const std::string& text) {
-    IniFile ini(text);
+std::string FeedIniFile(IniFile ini) {
     // The integer read goes through the section's own keys: looking each section up by name
     // would cost a pass over all sections for every one of them.
     for (std::size_t i = 0; i < ini.SectionCount(); ++i) {
@@ -102,7 +102,8 @@ std::string FeedCatalogueFile(const std::string& text) {
     return {};
 }
 
-std::string FeedEntryFile(const std::string& text) {
+// `sections`: how many section headers the INI model finds in the text.
+std::string FeedEntryFile(const std::string& text, std::size_t sections) {
     const FormatSettings formats;
     struct Place {
         const char* path;
@@ -115,7 +116,7 @@ std::string FeedEntryFile(const std::string& text) {
                             : Place{"D:\\fuzz\\in\\list.rif", PathStyle::Windows};
     Catalogue catalogue;
     const std::size_t rows = ImportEntryText(text, place.path, catalogue, place.style, formats);
-    if (rows != catalogue.size() || rows != IniFile(text).SectionCount()) {
+    if (rows != catalogue.size() || rows != sections) {
         return "import found other sections than the INI model";
     }
     const std::string exported =
@@ -130,11 +131,12 @@ std::string FeedEntryFile(const std::string& text) {
 
 std::string FeedIniInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    for (const auto feed : {&FeedIniFile, &FeedCatalogueFile, &FeedEntryFile}) {
-        std::string problem = feed(text);
-        if (!problem.empty()) return problem;
-    }
-    return {};
+    IniFile ini(text);
+    const std::size_t sections = ini.SectionCount();
+    std::string problem = FeedIniFile(std::move(ini));
+    if (problem.empty()) problem = FeedCatalogueFile(text);
+    if (problem.empty()) problem = FeedEntryFile(text, sections);
+    return problem;
 }
 
 }  // namespace tallowin::fuzz

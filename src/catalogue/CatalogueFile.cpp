@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "catalogue/CodePageSettings.h"
 #include "catalogue/EntrySection.h"
@@ -87,8 +88,14 @@ private:
         if (SameText(key, kReadReplayFactsKey)) return kReadReplayFacts;
         if (SameText(key, kCodePageKey)) return kCodePage;
         if (SameText(key, kWriteInCodePageKey)) return kWriteInCodePage;
+        // Made once: every key of the settings section is looked up here.
+        static const std::array<std::string, kColumnCount> widthKeys = [] {
+            std::array<std::string, kColumnCount> keys;
+            for (int c = 0; c < kColumnCount; ++c) keys[static_cast<unsigned>(c)] = WidthKey(c);
+            return keys;
+        }();
         for (int c = 0; c < kColumnCount; ++c) {
-            if (SameText(key, WidthKey(c))) return c;
+            if (SameText(key, widthKeys[static_cast<unsigned>(c)])) return c;
         }
         return -1;
     }
@@ -240,19 +247,12 @@ void SaveList(const std::string& fileName, const Catalogue& catalogue,
         throw WriteError(fileName);
     }
     if (!text.empty() && !IsIniLineBreak(text.back())) text += "\r\n";
-    // The file goes out in pieces of about this size, so it is never held whole in memory.
-    constexpr std::size_t kPiece = 1 << 20;
     writer.ReplaceWith(fileName, [&](ByteSink& sink) {
-        text.reserve(text.size() + kPiece + 64 * 1024);
         AppendSettingsSection(text, settings);
-        for (std::size_t i = 0; i < catalogue.size(); ++i) {
-            AppendEntrySection(text, std::to_string(i), catalogue.Entry(i), fs);
-            if (text.size() >= kPiece) {
-                sink.Write(text);
-                text.clear();
-            }
-        }
-        sink.Write(text);
+        WriteEntrySections(sink, std::move(text), catalogue.size(),
+                           [&](std::string& out, std::size_t i) {
+                               AppendEntrySection(out, std::to_string(i), catalogue.Entry(i), fs);
+                           });
     });
 }
 

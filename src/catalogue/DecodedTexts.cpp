@@ -35,12 +35,12 @@ const char* DecodedTexts::Arena::Store(std::string_view text) {
     stored_ += text.size();
     if (text.size() > kBlock / 4) {
         // A long text gets a block of its own; the current block stays in use.
-        auto& block = blocks_.emplace_back(std::make_unique<char[]>(text.size()));
+        auto& block = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size()));
         std::memcpy(block.get(), text.data(), text.size());
         return block.get();
     }
     if (text.size() > left_) {
-        next_ = blocks_.emplace_back(std::make_unique<char[]>(kBlock)).get();
+        next_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(kBlock)).get();
         left_ = kBlock;
     }
     char* at = next_;

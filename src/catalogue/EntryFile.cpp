@@ -108,21 +108,12 @@ std::string EntryFileText(std::string_view path, const Catalogue& catalogue,
 void ExportEntries(const std::string& path, const Catalogue& catalogue,
                    const std::vector<std::size_t>& positions, AtomicFileWriter& writer,
                    PathStyle style, const FormatSettings& fs) {
-    // Written in pieces of about this size, so that a large export is never held whole.
-    constexpr std::size_t kPiece = 1 << 20;
     writer.ReplaceWith(path, [&](ByteSink& sink) {
-        std::string text;
-        text.reserve(kPiece + 64 * 1024);
         const EntryFileNamer namer(path, style);
         std::string name;
-        for (const std::size_t position : positions) {
-            AppendExported(text, namer, catalogue, position, name, fs);
-            if (text.size() >= kPiece) {
-                sink.Write(text);
-                text.clear();
-            }
-        }
-        sink.Write(text);
+        WriteEntrySections(sink, {}, positions.size(), [&](std::string& out, std::size_t i) {
+            AppendExported(out, namer, catalogue, positions[i], name, fs);
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "catalogue/IniFile.h"
 #include "catalogue/IniSyntax.h"
@@ -39,22 +40,38 @@ constexpr std::string_view kSlotKeyNames[4 * kTeamSlots] = {
     "Win3N", "Win3R", "Los3N", "Los3R", "Win4N", "Win4R", "Los4N", "Los4R",
 };
 
-bool Is(std::string_view key, Key k) { return SameText(key, kKeyNames[k]); }
+// Whether `key` is `name`, both N bytes of letters, in any case: setting bit 0x20 turns a
+// capital into its small letter and no other byte into a letter, so one comparison of the
+// bytes packed together does what SameText does byte by byte.
+template <std::size_t N>
+bool SameLetters(std::string_view key, std::string_view name) {
+    static_assert(N <= 8);
+    constexpr std::uint64_t kSmall = 0x2020202020202020ULL;
+    std::uint64_t k = 0;
+    std::uint64_t n = 0;
+    std::memcpy(&k, key.data(), N);
+    std::memcpy(&n, name.data(), N);
+    return (k | kSmall) == (n | kSmall);
+}
+
+template <std::size_t N>
+bool Is(std::string_view key, Key k) {
+    return SameLetters<N>(key, kKeyNames[k]);
+}
 
 // Called for every key of a catalogue, so it sorts by length and a letter before comparing.
 int Classify(std::string_view key) {
     switch (key.size()) {
         case 3:
-            return Is(key, kMap) ? kMap : kNoKey;
+            return Is<3>(key, kMap) ? kMap : kNoKey;
         case 5: {
-            const char team = static_cast<char>(FoldAscii(static_cast<unsigned char>(key[0])));
             const char kind = static_cast<char>(FoldAscii(static_cast<unsigned char>(key[4])));
             const int slot = key[3] - '0';
             if (slot < 1 || slot > kTeamSlots || (kind != 'N' && kind != 'R')) return kNoKey;
             int offset = 0;
-            if (team == 'W' && SameText(key.substr(0, 3), "Win")) {
+            if (SameLetters<3>(key, "Win")) {
                 offset = 0;
-            } else if (team == 'L' && SameText(key.substr(0, 3), "Los")) {
+            } else if (SameLetters<3>(key, "Los")) {
                 offset = 2;
             } else {
                 return kNoKey;
@@ -62,22 +79,22 @@ int Classify(std::string_view key) {
             return kSlotKeys + 4 * (slot - 1) + offset + (kind == 'R' ? 1 : 0);
         }
         case 6:
-            if (Is(key, kLength)) return kLength;
-            return Is(key, kRating) ? kRating : kNoKey;
+            if (Is<6>(key, kLength)) return kLength;
+            return Is<6>(key, kRating) ? kRating : kNoKey;
         case 8:
             switch (FoldAscii(static_cast<unsigned char>(key[0]))) {
                 case 'F':
-                    if (Is(key, kFileName)) return kFileName;
-                    if (Is(key, kFileDate)) return kFileDate;
-                    return Is(key, kFileSize) ? kFileSize : kNoKey;
+                    if (Is<8>(key, kFileName)) return kFileName;
+                    if (Is<8>(key, kFileDate)) return kFileDate;
+                    return Is<8>(key, kFileSize) ? kFileSize : kNoKey;
                 case 'G':
-                    return Is(key, kGameType) ? kGameType : kNoKey;
+                    return Is<8>(key, kGameType) ? kGameType : kNoKey;
                 case 'P':
-                    return Is(key, kPlatForm) ? kPlatForm : kNoKey;
+                    return Is<8>(key, kPlatForm) ? kPlatForm : kNoKey;
                 case 'B':
-                    return Is(key, kBroodwar) ? kBroodwar : kNoKey;
+                    return Is<8>(key, kBroodwar) ? kBroodwar : kNoKey;
                 case 'C':
-                    return Is(key, kComments) ? kComments : kNoKey;
+                    return Is<8>(key, kComments) ? kComments : kNoKey;
                 default:
                     return kNoKey;
             }
@@ -206,18 +223,16 @@ void EntrySectionReader::Finish() {
     if (missing(kBroodwar)) e.Platform.Broodwar = true;
     if (missing(kRating)) e.Rating = 0;
     if (missing(kComments)) e.Comments.clear();
+    const int slots = SlotsInUse(e.GameType);
     for (int slot = 1; slot <= kTeamSlots; ++slot) {
         const int base = kSlotKeys + 4 * (slot - 1);
-        const bool used = SlotInUse(e.GameType, slot);
-        for (int k = base; k < base + 4; ++k) {
-            TTeamPlayer& p = SlotPlayer(e, k);
-            if (used && !missing(k)) continue;
-            if ((k - kSlotKeys) % 2 == 0) {
-                p.Name.clear();
-            } else {
-                p.Race = 0;
-            }
-        }
+        const bool unused = slot > slots;
+        TTeamPlayer& winner = e.Winners[static_cast<unsigned>(slot - 1)];
+        TTeamPlayer& loser = e.Losers[static_cast<unsigned>(slot - 1)];
+        if (unused || missing(base)) winner.Name.clear();
+        if (unused || missing(base + 1)) winner.Race = 0;
+        if (unused || missing(base + 2)) loser.Name.clear();
+        if (unused || missing(base + 3)) loser.Race = 0;
     }
     entry_ = nullptr;
 }
@@ -255,6 +270,24 @@ void AppendEntrySection(std::string& out, std::string_view sectionName, const TR
         AppendLine(out, names[2], e.Losers[slot].Name);
         AppendIntegerLine(out, names[3], e.Losers[slot].Race);
     }
+}
+
+void WriteEntrySections(ByteSink& sink, std::string text, std::size_t count,
+                        const std::function<void(std::string&, std::size_t)>& append) {
+    constexpr std::size_t kPiece = 1 << 20;
+    // Room for a piece and the entry that ends it, but no more than the entries are likely to
+    // need: small catalogues are saved often, and a megabyte for each save costs more than
+    // filling it.
+    constexpr std::size_t kEntryGuess = 512;
+    text.reserve(text.size() + std::min(kPiece, count * kEntryGuess) + 64 * 1024);
+    for (std::size_t i = 0; i < count; ++i) {
+        append(text, i);
+        if (text.size() >= kPiece) {
+            sink.Write(text);
+            text.clear();
+        }
+    }
+    sink.Write(text);
 }
 
 }  // namespace tallowin

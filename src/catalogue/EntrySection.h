@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "catalogue/DateTime.h"
+#include "catalogue/FileIo.h"
 #include "catalogue/ReplayEntry.h"
 
 namespace tallowin {
@@ -48,5 +50,10 @@ void AppendEntrySection(std::string& out, std::string_view sectionName, const TR
 // The same with `fileName` written in place of the entry's own (an entry file stores it relative).
 void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& entry,
                         std::string_view fileName, const FormatSettings& fs);
+
+// Hands `text` and then the sections append(out, i) adds for i in [0, count) to the sink in
+// pieces of about 1 MiB, so that a large catalogue is never held whole in memory.
+void WriteEntrySections(ByteSink& sink, std::string text, std::size_t count,
+                        const std::function<void(std::string&, std::size_t)>& append);
 
 }  // namespace tallowin

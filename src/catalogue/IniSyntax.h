@@ -15,7 +15,10 @@ namespace tallowin {
 // line, and is no blank.
 constexpr bool IsIniLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-constexpr bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+// Most bytes are above the space, which one test settles.
+constexpr bool IsIniBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\v' || c == '\f');
+}
 
 // Where the first CR or LF of the text stands; text.size() when there is none.
 std::size_t FindIniLineBreak(std::string_view text);
@@ -43,13 +46,17 @@ constexpr std::string_view TrimIniBlanks(std::string_view s) {
     return std::string_view(s.data() + b, e - b);
 }
 
-// A value as readers see it: blanks at either end dropped, then one pair of matching quotes.
-constexpr std::string_view IniValueText(std::string_view raw) {
-    std::string_view v = TrimIniBlanks(raw);
+// A value without blanks at its ends, without one pair of matching quotes around it.
+constexpr std::string_view UnquotedIniValue(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        v = std::string_view(v.data() + 1, v.size() - 2);
+        return std::string_view(v.data() + 1, v.size() - 2);
     }
     return v;
+}
+
+// A value as readers see it: blanks at either end dropped, then one pair of matching quotes.
+constexpr std::string_view IniValueText(std::string_view raw) {
+    return UnquotedIniValue(TrimIniBlanks(raw));
 }
 
 struct IniLine {
@@ -71,8 +78,14 @@ constexpr IniLine ParseIniLine(std::string_view line) {
     }
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) return {};
-    return {IniLine::kKey, TrimIniBlanks(std::string_view(t.data(), eq)),
-            IniValueText(std::string_view(t.data() + eq + 1, t.size() - eq - 1))};
+    // The line has no blanks at its ends: the name can have them only before the '=', the
+    // value only after it. Every line read comes here.
+    std::size_t nameEnd = eq;
+    while (nameEnd > 0 && IsIniBlank(t[nameEnd - 1])) --nameEnd;
+    std::size_t valueBegin = eq + 1;
+    while (valueBegin < t.size() && IsIniBlank(t[valueBegin])) ++valueBegin;
+    return {IniLine::kKey, std::string_view(t.data(), nameEnd),
+            UnquotedIniValue(std::string_view(t.data() + valueBegin, t.size() - valueBegin))};
 }
 
 // What a write puts on a line: a name or value cannot hold a line break, or it would add lines

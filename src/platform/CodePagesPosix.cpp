@@ -3,11 +3,14 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "catalogue/CodePageTable.h"
 #include "platform/CodePages.h"
 
 namespace tallowin::platform {
@@ -48,6 +51,38 @@ public:
         return 0;
     }
 
+    // Converts the character at the start of `in` onto out[used..], which has room for it, and
+    // drops its bytes from `in`; false, with `in` as it was, when it is none the code page
+    // defines. A character is taken by itself: glibc reports some undefined pairs only after
+    // skipping them (CP949 A2 E8), which would lose the bytes in a longer text.
+    bool ConvertOne(std::string_view& in, std::string& out, std::size_t& used) {
+        constexpr std::size_t kLongest = 4;
+        for (std::size_t length = 1; length <= std::min(in.size(), kLongest); ++length) {
+            char* src = const_cast<char*>(in.data());
+            std::size_t srcLeft = length;
+            const int err = Step(&src, &srcLeft, out, used);
+            if (err == 0 && srcLeft == 0) {
+                in.remove_prefix(length);
+                return true;
+            }
+            if (err != EINVAL || srcLeft != length) return false;  // else: read one byte more
+        }
+        return false;
+    }
+
+    // Whether the conversion reads `byte` together with what follows: it waits for a second
+    // byte, or holds the character back for a tone mark that may follow (Vietnamese).
+    bool MayStartPair(char byte) {
+        Reset();
+        char* src = &byte;
+        std::size_t srcLeft = 1;
+        std::string out(8, '\0');
+        std::size_t used = 0;
+        const int err = Step(&src, &srcLeft, out, used);
+        Reset();
+        return err == EINVAL || (err == 0 && srcLeft == 0 && used == 0);
+    }
+
     // Writes out what the conversion holds back and returns it to its initial state.
     void Flush(std::string& out, std::size_t& used) {
         while (Step(nullptr, nullptr, out, used) == E2BIG) Grow(out);
@@ -74,6 +109,7 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
+// Decodes every text through iconv, a character at a time; the tables are built from it.
 class IconvCodePage final : public CodePageConverter {
 public:
     explicit IconvCodePage(const CodePageInfo& info)
@@ -88,16 +124,19 @@ public:
     void DecodeAppend(std::string_view bytes, std::string& out) override {
         std::size_t used = out.size();
         // Every byte becomes at most three (a character of the BMP or U+FFFD).
-        out.resize(used + bytes.size() * 3 + 16);
+        out.resize(used + bytes.size() * 3 + kRoom);
         if (!toUtf8_.Usable()) {
             for (const char c : bytes) AppendReplacement(static_cast<unsigned char>(c), out, used);
         } else {
             toUtf8_.Reset();
-            while (toUtf8_.Convert(bytes, out, used) != 0) {
+            while (!bytes.empty()) {
+                if (out.size() - used < kRoom) out.resize(out.size() * 2 + kRoom);
+                if (toUtf8_.ConvertOne(bytes, out, used)) continue;
                 toUtf8_.Flush(out, used);
                 AppendReplacement(static_cast<unsigned char>(bytes.front()), out, used);
                 bytes.remove_prefix(1);
             }
+            toUtf8_.Flush(out, used);
         }
         out.resize(used);
     }
@@ -122,7 +161,18 @@ public:
         return out;
     }
 
+    // Which bytes iconv may read together with the next one.
+    std::bitset<256> PairStarts() {
+        std::bitset<256> starts;
+        if (!toUtf8_.Usable()) return starts;
+        for (unsigned b = 0; b < 256; ++b) starts[b] = toUtf8_.MayStartPair(static_cast<char>(b));
+        return starts;
+    }
+
 private:
+    // What one character and the one iconv holds back before it take at most.
+    static constexpr std::size_t kRoom = 16;
+
     void FindUnassignedC1() {
         for (unsigned b = 0x80; b <= 0x9F; ++b) {
             const char byte = static_cast<char>(b);
@@ -161,12 +211,55 @@ private:
     std::bitset<32> unassignedC1_;
 };
 
+std::optional<CodePageTable> TableFrom(IconvCodePage& iconv) {
+    return CodePageTable::Build(
+        [&iconv](std::string_view bytes, std::string& out) { iconv.DecodeAppend(bytes, out); },
+        iconv.PairStarts());
+}
+
+// Decodes by tables built once from iconv (a call into iconv for each text costs far more than
+// the lookups), and encodes through iconv, which only edited texts need.
+class TableCodePage final : public CodePageConverter {
+public:
+    explicit TableCodePage(const CodePageInfo& info) : iconv_(info), table_(TableFrom(iconv_)) {}
+
+    CodePageNumber Number() const override { return iconv_.Number(); }
+
+    void DecodeAppend(std::string_view bytes, std::string& out) override {
+        if (table_) {
+            table_->DecodeAppend(bytes, out);
+        } else {
+            iconv_.DecodeAppend(bytes, out);
+        }
+    }
+
+    std::optional<std::string> Encode(std::string_view utf8) override {
+        return iconv_.Encode(utf8);
+    }
+
+private:
+    IconvCodePage iconv_;
+    std::optional<CodePageTable> table_;
+};
+
+const CodePageInfo& Offered(CodePageNumber number) {
+    const CodePageInfo* info = FindCodePage(number);
+    return info != nullptr ? *info : *FindCodePage(kWesternCodePage);
+}
+
 }  // namespace
 
 std::unique_ptr<CodePageConverter> OpenCodePage(CodePageNumber number) {
-    const CodePageInfo* info = FindCodePage(number);
-    if (info == nullptr) info = FindCodePage(kWesternCodePage);
-    return std::make_unique<IconvCodePage>(*info);
+    return std::make_unique<TableCodePage>(Offered(number));
+}
+
+std::unique_ptr<CodePageConverter> OpenIconvCodePage(CodePageNumber number) {
+    return std::make_unique<IconvCodePage>(Offered(number));
+}
+
+std::optional<CodePageTable> BuildCodePageTable(CodePageNumber number) {
+    IconvCodePage iconv(Offered(number));
+    return TableFrom(iconv);
 }
 
 CodePageNumber UserCodePage() {

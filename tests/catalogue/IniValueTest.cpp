@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "catalogue/IniSyntax.h"
@@ -26,6 +27,10 @@ TEST(IniSyntax, ClassifiesLines) {
         {"[open=1", IniLine::kKey, "[open", "1"},
         {"Key=Value", IniLine::kKey, "Key", "Value"},
         {"  Key  =  Value  ", IniLine::kKey, "Key", "Value"},
+        {"\tKey\v=\f Value\t", IniLine::kKey, "Key", "Value"},
+        {" \t = \v ", IniLine::kKey, "", ""},
+        {"k = \" a \" ", IniLine::kKey, "k", " a "},
+        {"\x01k\x1F=\x7Fv\xA0", IniLine::kKey, "\x01k\x1F", "\x7Fv\xA0"},
         {"Path=C:\\a=b", IniLine::kKey, "Path", "C:\\a=b"},
         {"=orphan", IniLine::kKey, "", "orphan"},
         {"Empty=", IniLine::kKey, "Empty", ""},
@@ -61,6 +66,28 @@ TEST(IniSyntax, LineBreaksInWrittenTextBecomeBlanks) {
             std::string expected(20, 'x');
             expected[at] = ' ';
             EXPECT_EQ(IniLineSafe(text), expected) << at;
+        }
+    }
+}
+
+// The first CR or LF, wherever it falls in the eight-byte steps of the search, with bytes
+// close to CR and LF around it (0x0B and 0x0C differ from LF and CR in their lowest bit).
+TEST(IniSyntax, FindsTheFirstLineBreak) {
+    const std::string fillers[] = {"x", "\x0B\x0C\x09\x0E\x8A\x8D\xFF", std::string(1, '\0')};
+    for (const std::string& filler : fillers) {
+        for (std::size_t size = 0; size < 20; ++size) {
+            std::string text;
+            while (text.size() < size) text += filler[text.size() % filler.size()];
+            EXPECT_EQ(FindIniLineBreak(text), size);
+            for (std::size_t at = 0; at < size; ++at) {
+                for (const char brk : {'\r', '\n'}) {
+                    std::string broken = text;
+                    broken[at] = brk;
+                    if (at + 1 < size) broken[at + 1] = brk == '\n' ? '\x0B' : '\x0C';
+                    if (at + 2 < size) broken[at + 2] = brk == '\n' ? '\r' : '\n';
+                    EXPECT_EQ(FindIniLineBreak(broken), at) << size << " " << at;
+                }
+            }
         }
     }
 }
