@@ -19,12 +19,15 @@
 #include <memory>
 #include <utility>
 
+#include "about/LinkOpener.h"
 #include "catalogue/CodePageSettings.h"
 #include "catalogue/DateTime.h"
 #include "editing/FileDropTarget.h"
 #include "platform/AtomicFileWriter.h"
-#include "search/ListFilterModel.h"
 #include "platform/CodePages.h"
+#include "platform/FileManager.h"
+#include "platform/GameLauncher.h"
+#include "search/ListFilterModel.h"
 #include "view/ImageList.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListHeader.h"
@@ -36,6 +39,20 @@
 
 namespace tallowin {
 namespace {
+
+// The services the caller left unset, taken from the system once, so that the commands use
+// each one as it is.
+TMainForm::Services WithSystemDefaults(TMainForm::Services services) {
+    if (!services.locateStarCraft)
+        services.locateStarCraft = [] { return platform::StarCraftInstall{}; };
+    if (!services.fileWriter) services.fileWriter = &platform::SystemFileWriter();
+    if (!services.fileManager) services.fileManager = &SystemFileManager();
+    if (!services.gameLauncher) services.gameLauncher = &platform::SystemGameLauncher();
+    if (!services.linkOpener) services.linkOpener = &SystemLinkOpener();
+    if (!services.quit) services.quit = [] { QApplication::quit(); };
+    if (!services.userCodePage) services.userCodePage = platform::UserCodePage();
+    return services;
+}
 
 constexpr int kButtonSize = 25;
 constexpr int kSplitButtonWidth = 36;
@@ -54,7 +71,7 @@ QString AccessibleButtonName(const QString& hint) {
 }  // namespace
 
 TMainForm::TMainForm(Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
+    : QMainWindow(parent), services_(WithSystemDefaults(std::move(services))) {
     setWindowTitle(QStringLiteral("Tallowin Starcraft Replay Manager"));
     // The fixed column widths were laid out for an 8-point font at 96 dpi (11 pixels); the
     // desktop's usual 10-point font would cut the dates and lengths.
@@ -86,9 +103,7 @@ TMainForm::~TMainForm() {
     delete model_;
 }
 
-CodePageNumber TMainForm::UserCodePage() const {
-    return services_.userCodePage.value_or(platform::UserCodePage());
-}
+CodePageNumber TMainForm::UserCodePage() const { return *services_.userCodePage; }
 
 void TMainForm::ApplyTextSettings() {
     texts_->SetWriteInCodePage(Settings.WriteInCodePage);
@@ -205,9 +220,7 @@ void TMainForm::FormCreate() {
             }
         }
 
-        const platform::StarCraftInstall install = services_.locateStarCraft
-                                                        ? services_.locateStarCraft()
-                                                        : platform::StarCraftInstall{};
+        const platform::StarCraftInstall install = services_.locateStarCraft();
         SCPath = install.Path;
         WinePrefix = install.WinePrefix;
 
@@ -256,10 +269,6 @@ void TMainForm::LoadList() {
 void TMainForm::SaveList() {
     Settings.Columns = Header->CurrentLayout();
     tallowin::SaveList(ListFileName, catalogue_, Settings, fileWriter());
-}
-
-AtomicFileWriter& TMainForm::fileWriter() {
-    return services_.fileWriter ? *services_.fileWriter : platform::SystemFileWriter();
 }
 
 int TMainForm::SavedColumnWidth(int column) const {

@@ -80,15 +80,20 @@ public:
     explicit TMainForm(Services services, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Fields that the commands share.
-    std::string SCPath;
-    std::string WinePrefix;
-    bool SortDirection = false;
-    TReplaySearchRec SearchRec;
-    std::optional<RowId> LastFound;
-    CatalogueSettings Settings;  // column layout, StartColor, EndColor
-    std::string ListFileName;
-    std::string FDFolder;  // where the folder dialog of bulk adding opens
+    // The state the commands share, as the tests read it. What may be set from outside is what
+    // a dialog sets: the catalogue's settings (the settings dialog), the search criteria (the
+    // find dialog), and where the folder dialogs open.
+    const std::string& scPath() const { return SCPath; }
+    const std::string& winePrefix() const { return WinePrefix; }
+    const std::string& listFileName() const { return ListFileName; }
+    bool sortDirection() const { return SortDirection; }
+    const std::optional<RowId>& lastFound() const { return LastFound; }
+    // Makes the next Find Next search from the top, as new criteria from the find dialog do.
+    void ForgetLastFound() { LastFound.reset(); }
+    CatalogueSettings& settings() { return Settings; }
+    TReplaySearchRec& searchRec() { return SearchRec; }
+    const std::string& fdFolder() const { return FDFolder; }
+    void SetFDFolder(std::string folder) { FDFolder = std::move(folder); }
 
     Catalogue& catalogue() { return catalogue_; }
     // How the catalogue's texts read and are written back; the list, the dialogs, the search
@@ -125,8 +130,8 @@ public:
     QLabel* FilterCount = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
-    AtomicFileWriter& fileWriter();
-    FileManager& fileManager();
+    AtomicFileWriter& fileWriter() { return *services_.fileWriter; }
+    FileManager& fileManager() { return *services_.fileManager; }
     // Where the window's size and place are remembered between starts: the desktop's usual
     // store of program settings (the registry on Windows, ~/.config on Linux), not the
     // catalogue file that other copies of the program share.
@@ -242,7 +247,16 @@ private:
     // then becomes the next reason).
     bool SaveElsewhere(QString& reason);
 
-    Services services_;
+    std::string SCPath;
+    std::string WinePrefix;
+    bool SortDirection = false;
+    TReplaySearchRec SearchRec;
+    std::optional<RowId> LastFound;
+    CatalogueSettings Settings;  // column layout, colours, watching, code page
+    std::string ListFileName;
+    std::string FDFolder;  // where the folder dialogs of bulk adding and relinking open
+
+    Services services_;  // every service set: the system's wherever none was given
     Catalogue catalogue_;
     std::unique_ptr<TextCodec> texts_;
     ReplayListModel* model_ = nullptr;

@@ -10,15 +10,15 @@ namespace tallowin {
 namespace {
 
 EditingContext Editing(TMainForm& form) {
-    return {&form, form.prompter(), form.catalogue(), form.SCPath, form.Settings.ReadReplayFacts,
+    return {&form,
+            form.prompter(),
+            form.catalogue(),
+            form.scPath(),
+            form.settings().ReadReplayFacts,
             &form.texts()};
 }
 
 }  // namespace
-
-FileManager& TMainForm::fileManager() {
-    return services_.fileManager ? *services_.fileManager : SystemFileManager();
-}
 
 void TMainForm::AddReplayBtnClick() {
     const AddWatch watch = WatchAdditions();

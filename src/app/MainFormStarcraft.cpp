@@ -19,11 +19,7 @@ namespace {
 // Before the first save ListFileName is empty; the versions then live where that save will
 // write, which keeps the versions section as it finds it.
 std::string VersionsFile(const TMainForm& form) {
-    return form.ListFileName.empty() ? form.CatalogueFilePath() : form.ListFileName;
-}
-
-platform::GameLauncher& LauncherOr(platform::GameLauncher* given) {
-    return given ? *given : platform::SystemGameLauncher();
+    return form.listFileName().empty() ? form.CatalogueFilePath() : form.listFileName();
 }
 
 }  // namespace
@@ -71,8 +67,7 @@ void TMainForm::MIClick() {
 
 void TMainForm::SwitchToVersionOf(const QAction& item) {
     const SwitchOutcome outcome = SwitchVersion(
-        {this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}},
-        VersionOfItem(item));
+        {this, &prompter(), services_.gameLauncher, {SCPath, WinePrefix}}, VersionOfItem(item));
     const QString name = VersionNameOfItem(item);
     if (outcome == SwitchOutcome::Switched) {
         ShowStatus(QStringLiteral("Switched to version %1").arg(name));
@@ -85,16 +80,15 @@ void TMainForm::SCBtnClick() {
     Guarded([this] {
         RunHooks hooks;
         hooks.save = [this] { return FormCloseQuery(); };
-        hooks.quit = services_.quit ? services_.quit : [] { QApplication::quit(); };
+        hooks.quit = services_.quit;
         hooks.animate = services_.animate;
-        RunStarcraft(
-            {this, &prompter(), &LauncherOr(services_.gameLauncher), {SCPath, WinePrefix}}, hooks);
+        RunStarcraft({this, &prompter(), services_.gameLauncher, {SCPath, WinePrefix}}, hooks);
     });
 }
 
 void TMainForm::AboutBtnClick() {
     Guarded([this] {
-        TAboutForm form(services_.linkOpener ? *services_.linkOpener : SystemLinkOpener(), this);
+        TAboutForm form(*services_.linkOpener, this);
         prompter().Exec(form);
     });
 }

@@ -58,13 +58,13 @@ TEST(RelinkCommand, FindsMovedAndRenamedReplaysKeepsTheNotesAndListsWhatItCouldN
     ::mkfifo(w.Path("new/pipe.rep").c_str(), 0600);
 
     const TReplayEntry before = w.catalogue().Entry(0);
-    w.form->FDFolder = w.Path("start");
+    w.form->SetFDFolder(w.Path("start"));
     w.prompter.files.push_back(QString::fromStdString(w.Path("new")));
     w.form->RelinkBtn->click();
 
     ASSERT_EQ(w.prompter.fileRequests.size(), 1u);
     EXPECT_EQ(w.prompter.fileRequests[0].folder.toStdString(), w.Path("start"));
-    EXPECT_EQ(w.form->FDFolder, w.Path("new"));
+    EXPECT_EQ(w.form->fdFolder(), w.Path("new"));
     EXPECT_EQ(w.FileNames(),
               (std::vector<std::string>{
                   w.Path("new/deep/TEAM.rep"), w.Path("new/renamed by the game.rep"),

@@ -243,7 +243,7 @@ TEST(ReadReplayFactsSetting, BrowseFillsTheFactsAtOnceOnlyWhenOn) {
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
         EditingWindow w;
-        w.form->Settings.ReadReplayFacts = on;
+        w.form->settings().ReadReplayFacts = on;
         const std::string file =
             WriteTestReplay(w.folder.path() / "team.rep", TestReplay::TeamGame);
         w.prompter.files.push_back(QString::fromStdString(file));
@@ -273,7 +273,7 @@ TEST(ReadReplayFactsSetting, BrowseFillsTheFactsAtOnceOnlyWhenOn) {
 
 TEST(ReadReplayFactsSetting, PropertiesBrowseFillsTheFactsOfTheNewFileWhenOn) {
     EditingWindow w;
-    w.form->Settings.ReadReplayFacts = true;
+    w.form->settings().ReadReplayFacts = true;
     TReplayEntry& old = w.AddRow(w.File("old.rep"));
     old.Winners[0].Name = "Old";
     old.Losers[0].Name = "Names";
@@ -312,7 +312,7 @@ TEST(ReadReplayFactsSetting, AddingAFolderFillsEachReadableReplayAndListsTheOthe
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
         EditingWindow w;
-        w.form->Settings.ReadReplayFacts = on;
+        w.form->settings().ReadReplayFacts = on;
         const MixedFolder folder(w);
         w.prompter.files.push_back(QString::fromStdString(folder.root));
         w.prompter.answers.push_back(QMessageBox::Yes);
@@ -349,7 +349,7 @@ TEST(ReadReplayFactsSetting, AddingAFolderFillsEachReadableReplayAndListsTheOthe
 
 TEST(ReadReplayFactsSetting, DroppedFilesGetTheirFactsAndOneMessageListsBothKindsOfTrouble) {
     EditingWindow w;
-    w.form->Settings.ReadReplayFacts = true;
+    w.form->settings().ReadReplayFacts = true;
     const MixedFolder folder(w);
     const std::string gone = w.Path("gone.rep");
     w.form->FileDropFMDragDrop({folder.team, gone, folder.bad, w.Path("notes.txt")});
@@ -377,7 +377,7 @@ TEST(ReadReplayFactsSetting, TheProgressWindowIsGoneBeforeTheSummaryAndStaysGone
     for (const bool drop : {false, true}) {
         SCOPED_TRACE(drop ? "dropped files" : "added folder");
         EditingWindow w;
-        w.form->Settings.ReadReplayFacts = true;
+        w.form->settings().ReadReplayFacts = true;
         const MixedFolder folder(w);
         std::vector<bool> shownDuringSummary;
         w.prompter.onMessage = [&](const test::FakePrompter::Shown& shown) {

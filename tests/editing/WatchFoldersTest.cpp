@@ -322,7 +322,7 @@ TEST(WatchSettingsDialog, OffersTheStarcraftReplayFolderAndStoresNothingUntilTur
         keepEnabled = form.WatchBox->KeepGamesCheck->isEnabled();
     });
     EXPECT_TRUE(keepEnabled);  // the offered folder holds LastReplay.rep
-    EXPECT_EQ(w.form->Settings.Watch,
+    EXPECT_EQ(w.form->settings().Watch,
               (WatchSettings{true, {offered.string(), own.string()}, false}));
     const std::string text = ReadFile(w.CatalogueFile());
     EXPECT_NE(text.find("EndColor=5\r\nWatchFolders=1\r\nWatchFolder1=" + offered.string() +

@@ -336,7 +336,7 @@ TEST(FilterList, FindNextWalksOnlyTheShownRows) {
     SetSearchDefaults(rec);
     rec.UsePlayer = true;
     rec.PlayerName = "b";  // Bob, bobby
-    w.form->SearchRec = rec;
+    w.form->searchRec() = rec;
     Type(w, "sc");
     w.form->FindNextBtnClick();
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{1}));

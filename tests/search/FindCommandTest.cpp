@@ -50,10 +50,10 @@ TEST(FindCommand, FindThenFindNextWalkTwoMatchesSayNoMoreAndStartAgain) {
     AddMaps(w, {"Jungle", "The Lost Temple", "Python", "Temple of Doom", "Bridge"});
     ScriptFind(w, "temple");
     w.form->FindBtnClick();
-    EXPECT_TRUE(w.form->SearchRec.UseMapName);
-    EXPECT_EQ(w.form->SearchRec.MapName, "temple");
+    EXPECT_TRUE(w.form->searchRec().UseMapName);
+    EXPECT_EQ(w.form->searchRec().MapName, "temple");
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{1}));
-    EXPECT_EQ(w.form->LastFound, w.catalogue().Id(1));
+    EXPECT_EQ(w.form->lastFound(), w.catalogue().Id(1));
 
     w.form->FindNextBtnClick();
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{3}));
@@ -61,7 +61,7 @@ TEST(FindCommand, FindThenFindNextWalkTwoMatchesSayNoMoreAndStartAgain) {
 
     w.form->FindNextBtnClick();
     EXPECT_TRUE(w.Selected().empty());
-    EXPECT_EQ(w.form->LastFound, std::nullopt);
+    EXPECT_EQ(w.form->lastFound(), std::nullopt);
     ASSERT_EQ(w.prompter.messages.size(), 1u);
     const auto& box = w.prompter.messages[0];
     EXPECT_EQ(box.text, kSorry);
@@ -92,7 +92,7 @@ TEST(FindCommand, FindNextWithoutACriterionOpensTheDialog) {
     QTest::keyClick(w.form->ReplayList, Qt::Key_F3);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(w.prompter.messages.empty());
-    EXPECT_FALSE(w.form->SearchRec.UseMapName);
+    EXPECT_FALSE(w.form->searchRec().UseMapName);
 
     ScriptFind(w, "temple");  // and this time the user searches
     w.form->FindNextBtnClick();
@@ -102,9 +102,9 @@ TEST(FindCommand, FindNextWithoutACriterionOpensTheDialog) {
 TEST(FindCommand, CancelledFindChangesNothing) {
     MainWindow w;
     AddMaps(w, {"Temple A", "Temple B"});
-    w.form->SearchRec = Temple();
+    w.form->searchRec() = Temple();
     w.form->FindNextBtnClick();
-    ASSERT_EQ(w.form->LastFound, w.catalogue().Id(0));
+    ASSERT_EQ(w.form->lastFound(), w.catalogue().Id(0));
     w.prompter.dialogs.push_back([](QDialog& dialog) {
         auto& f = dynamic_cast<TSearchForm&>(dialog);
         f.MapNameEdit->setText("jungle");
@@ -113,8 +113,8 @@ TEST(FindCommand, CancelledFindChangesNothing) {
         return f.result();
     });
     w.form->FindBtnClick();
-    EXPECT_EQ(w.form->SearchRec, Temple());
-    EXPECT_EQ(w.form->LastFound, w.catalogue().Id(0));
+    EXPECT_EQ(w.form->searchRec(), Temple());
+    EXPECT_EQ(w.form->lastFound(), w.catalogue().Id(0));
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{0}));
     EXPECT_TRUE(w.prompter.messages.empty());
 }
@@ -125,7 +125,7 @@ TEST(FindCommand, EarlierSelectionIsClearedEvenWhenNothingIsFoundAndTheFocusStay
     auto* view = w.form->ReplayList;
     view->setCurrentIndex(view->model()->index(1, 0));
     w.Select({0, 3});
-    w.form->SearchRec = Temple();
+    w.form->searchRec() = Temple();
 
     w.form->FindNextBtnClick();
     EXPECT_EQ(w.Selected(), (std::vector<std::size_t>{2}));
@@ -140,16 +140,16 @@ TEST(FindCommand, EarlierSelectionIsClearedEvenWhenNothingIsFoundAndTheFocusStay
 
 TEST(FindCommand, EmptyCatalogueSaysSoAtOnce) {
     MainWindow w;
-    w.form->SearchRec = Temple();
+    w.form->searchRec() = Temple();
     w.form->FindNextBtnClick();
     EXPECT_EQ(Sorries(w), 1u);
-    EXPECT_EQ(w.form->LastFound, std::nullopt);
+    EXPECT_EQ(w.form->lastFound(), std::nullopt);
 }
 
 TEST(FindCommand, AfterSortingTheWalkGoesOnAfterTheFoundRowInItsNewPlace) {
     MainWindow w;
     AddMaps(w, {"Temple C", "Temple A", "Jungle", "Temple B"});
-    w.form->SearchRec = Temple();
+    w.form->searchRec() = Temple();
     w.form->FindNextBtnClick();
     ASSERT_EQ(w.catalogue().Entry(w.Selected().at(0)).Map, "Temple C");
     w.form->ReplayListHeaderClick(kColMap);  // Jungle, Temple A, Temple B, Temple C
@@ -166,7 +166,7 @@ TEST(FindCommand, AfterSortingTheWalkGoesOnAfterTheFoundRowInItsNewPlace) {
 TEST(FindCommand, ARemovedLastFoundIsNotFollowed) {
     MainWindow w;
     AddMaps(w, {"Temple A", "Jungle", "Temple B", "Temple C"});
-    w.form->SearchRec = Temple();
+    w.form->searchRec() = Temple();
     w.form->FindNextBtnClick();
     w.form->FindNextBtnClick();
     ASSERT_EQ(w.Selected(), (std::vector<std::size_t>{2}));
@@ -195,7 +195,7 @@ TEST(FindCommand, TheMatchScrollsJustIntoViewAndNothingFoundLeavesTheListAtItsEn
         return r.top() >= 0 && r.bottom() < height;
     };
 
-    w.form->SearchRec = Temple();
+    w.form->searchRec() = Temple();
     w.form->FindNextBtnClick();
     EXPECT_EQ(down.value(), 0) << "row 1 was visible: no scrolling";
 

@@ -362,7 +362,7 @@ TEST(SettingsDialog, VersionEditsStayAfterCancelButTheMenuFollowsOnlyOK) {
               (QStringList{"Switch To \"Classic\"", "Switch To \"FolderOnly\"",
                            "Switch To \"Empty\"", "Switch To \"NoBar\""}));
     EXPECT_NE(w.CatalogueText().find("StartColor=255\r\n"), std::string::npos);
-    EXPECT_EQ(w.form->Settings.StartColor, 255u);
+    EXPECT_EQ(w.form->settings().StartColor, 255u);
 
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
@@ -376,15 +376,15 @@ TEST(SettingsDialog, VersionEditsStayAfterCancelButTheMenuFollowsOnlyOK) {
                                                   "Switch To \"NoBar\"", "Switch To \"Fresh\""}));
     EXPECT_NE(w.CatalogueText().find("StartColor=1193046\r\nEndColor=6636321\r\n"),
               std::string::npos);
-    EXPECT_EQ(w.form->Settings.StartColor, 0x123456u);
-    EXPECT_EQ(w.form->Settings.EndColor, 0x654321u);
+    EXPECT_EQ(w.form->settings().StartColor, 0x123456u);
+    EXPECT_EQ(w.form->settings().EndColor, 0x654321u);
     EXPECT_EQ(w.form->ReplayList->Delegate().StartColor(), 0x123456u);
     EXPECT_EQ(w.form->ReplayList->Delegate().EndColor(), 0x654321u);
 }
 
 TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
     test::StarcraftWindow w;
-    ASSERT_TRUE(w.form->ListFileName.empty());
+    ASSERT_TRUE(w.form->listFileName().empty());
     w.prompter.texts.push_back(QString("First"));
     w.prompter.files.push_back(QString("/v/first"));
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
@@ -405,7 +405,7 @@ TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
 
 TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOnAndSurvivesTheSave) {
     test::StarcraftWindow w(kVersions);
-    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);  // off until the user turns it on
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);  // off until the user turns it on
     const auto answer = [&](bool check, bool ok, bool* shownChecked = nullptr) {
         w.prompter.dialogs.push_back([=](QDialog& dialog) {
             TStarcraftSettingsForm& form = Settings(dialog);
@@ -421,10 +421,10 @@ TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOnAndSurvivesTheSave
     answer(true, false, &shown);
     EXPECT_FALSE(shown);
     EXPECT_EQ(w.CatalogueText(), kVersions);  // Cancel writes nothing
-    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
     answer(false, true);
     EXPECT_EQ(w.CatalogueText(), kVersions);  // OK with it off and the same colours: not a byte
-    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
 
     answer(true, true);
     EXPECT_TRUE(w.CatalogueText().ends_with("EndColor=0\r\nReadReplayFacts=1\r\n"))
@@ -432,21 +432,21 @@ TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOnAndSurvivesTheSave
     answer(false, true);
     EXPECT_EQ(w.CatalogueText(), kVersions);  // turned off again: the key is gone at once
     answer(true, true);
-    EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
     answer(false, false, &shown);
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
 
     EXPECT_TRUE(w.form->close());  // SaveList writes the settings section anew
     EXPECT_NE(w.CatalogueText().find("EndColor=0\r\nReadReplayFacts=1\r\n"), std::string::npos)
         << w.CatalogueText();
-    w.form->Settings.ReadReplayFacts = false;
+    w.form->settings().ReadReplayFacts = false;
     w.form->LoadList();
-    EXPECT_TRUE(w.form->Settings.ReadReplayFacts);
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
 
     answer(false, true);
     EXPECT_EQ(w.CatalogueText().find("ReadReplayFacts"), std::string::npos) << w.CatalogueText();
-    EXPECT_FALSE(w.form->Settings.ReadReplayFacts);
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
 }
 
 }  // namespace

@@ -125,15 +125,15 @@ TEST_F(RealWine, SCPathComesFromTheKeyWineRegWroteThe32BitViewFirst) {
     SetInstallPath(kStarcraftKey, "C:\\Games\\" + std::string(kInstallName));
     RunWine("wineserver", {"-k"});
     OpenWindow();
-    EXPECT_EQ(window_.form->SCPath, (fs::canonical(other)).string() + "/");
-    EXPECT_EQ(window_.form->WinePrefix, kPrefix + "/");
+    EXPECT_EQ(window_.form->scPath(), (fs::canonical(other)).string() + "/");
+    EXPECT_EQ(window_.form->winePrefix(), kPrefix + "/");
 
     // StarCraft is a 32-bit program: in this 64-bit prefix its installer writes below
     // Wow6432Node, and that is what the game itself reads.
     SetInstallPath(kWowKey, WindowsInstall() + "\\");
     RunWine("wineserver", {"-k"});
     OpenWindow();
-    EXPECT_EQ(window_.form->SCPath, InstallFolder());
+    EXPECT_EQ(window_.form->scPath(), InstallFolder());
     fs::remove_all(fs::path(kPrefix) / "drive_c" / "Games");
 }
 
@@ -168,7 +168,7 @@ TEST_F(RealWine, AVersionSwitchHasItsRegistryFileMergedByRegedit) {
         RunWine("wineserver", {"-k"});
         OpenWindow("[\xA9Versions\xA9]\r\nV=" + version.string() + "|" + registry.string() +
                    "\r\n");
-        ASSERT_EQ(window_.form->SCPath, InstallFolder());
+        ASSERT_EQ(window_.form->scPath(), InstallFolder());
 
         window_.prompter.answers.push_back(QMessageBox::Yes);
         window_.form->VersionsMenu->actions().at(0)->trigger();

@@ -98,9 +98,9 @@ TEST(MainForm, RemembersItsSizePlaceAndMaximisedStateBetweenStarts) {
 TEST(MainForm, FirstStartWithoutCatalogueThenClosingCreatesIt) {
     Window w;
     EXPECT_EQ(w.form->catalogue().size(), 0u);
-    EXPECT_TRUE(w.form->ListFileName.empty());
-    EXPECT_EQ(w.form->Settings.StartColor, 0u);
-    EXPECT_EQ(w.form->SCPath, "/games/sc/");
+    EXPECT_TRUE(w.form->listFileName().empty());
+    EXPECT_EQ(w.form->settings().StartColor, 0u);
+    EXPECT_EQ(w.form->scPath(), "/games/sc/");
     EXPECT_TRUE(w.form->close());
     const std::string text = w.CatalogueText();
     EXPECT_NE(text.find("[\xA9Settings\xA9]\r\nCW0=143\r\n"), std::string::npos);
@@ -111,7 +111,7 @@ TEST(MainForm, FirstStartWithoutCatalogueThenClosingCreatesIt) {
 TEST(MainForm, LoadsTheCatalogueAndSavesItOnEveryWayOfClosing) {
     Window w(Entries(3));
     ASSERT_EQ(w.form->catalogue().size(), 3u);
-    EXPECT_EQ(w.form->ListFileName, (w.folder.path() / "Replays.dat").string());
+    EXPECT_EQ(w.form->listFileName(), (w.folder.path() / "Replays.dat").string());
     w.form->catalogue().Delete(0);
     w.form->CloseBtnClick();
     EXPECT_FALSE(w.form->isVisible());
@@ -292,7 +292,7 @@ TEST(MainForm, AMouseClickOnAHeaderSortsByThatColumn) {
     for (std::size_t i = 0; i < w.form->catalogue().size(); ++i)
         ratings += std::to_string(w.form->catalogue().Entry(i).Rating) + " ";
     EXPECT_EQ(ratings, "0 3 6 7 10 ");
-    EXPECT_TRUE(w.form->SortDirection);
+    EXPECT_TRUE(w.form->sortDirection());
 }
 
 TEST(MainForm, SavedLayoutIsRestoredAndTheFixedWidthsWin) {

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "ExchangeFiles.h"
+#include "support/EntryFiles.h"
 #include "support/MainWindow.h"
 
 namespace tallowin {

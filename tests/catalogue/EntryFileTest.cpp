@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "ExchangeFiles.h"
+#include "support/EntryFiles.h"
 #include "catalogue/DateTime.h"
 #include "platform/AtomicFileWriter.h"
 #include "support/TempFolder.h"

@@ -272,8 +272,8 @@ TEST(CodePageTexts, FindNextFindsANameWhateverItsEncoding) {
     TReplayEntry legacy = EntryWithTexts("y");
     legacy.Winners[1].Name = "[KT]" + kKoreanName.bytes;
     Window w({EntryWithTexts(kJapanese.bytes), utf8, EntryWithTexts("z"), legacy}, 949);
-    w.form->SearchRec.UsePlayer = true;
-    w.form->SearchRec.PlayerName = kKoreanName.text;
+    w.form->searchRec().UsePlayer = true;
+    w.form->searchRec().PlayerName = kKoreanName.text;
     std::vector<int> found;
     for (int i = 0; i < 3; ++i) {
         w.form->FindNextBtnClick();
@@ -283,8 +283,8 @@ TEST(CodePageTexts, FindNextFindsANameWhateverItsEncoding) {
     EXPECT_EQ(found, (std::vector<int>{1, 3, -1}));
     ASSERT_EQ(w.prompter.messages.size(), 1u);  // not found after the last
     // The a-z folding of the criteria stays as it is.
-    w.form->SearchRec.PlayerName = "nada";
-    w.form->LastFound.reset();
+    w.form->searchRec().PlayerName = "nada";
+    w.form->ForgetLastFound();
     w.form->FindNextBtnClick();
     EXPECT_EQ(w.form->ReplayList->selectionModel()->selectedRows().front().row(), 0);
 }
@@ -319,7 +319,7 @@ TEST(CodePageTexts, PropertiesSaySoOnceWhenEditedTextsCannotBeInTheCodePage) {
     std::ofstream(replay) << "replay";
     w.form->catalogue().Entry(0).FileName = replay.string();
     w.form->catalogue().NotifyChanged(0);
-    w.form->Settings.WriteInCodePage = true;
+    w.form->settings().WriteInCodePage = true;
     w.form->texts().SetWriteInCodePage(true);
     w.form->ReplayList->selectAll();
     for (const char* typed : {"새 ก", "새"}) {

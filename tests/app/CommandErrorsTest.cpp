@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "support/TempFolder.h"
+#include "support/MainWindow.h"
 #include "view/ReplayListView.h"
 
 namespace tallowin {
@@ -59,20 +59,12 @@ private:
     }
 };
 
-struct FailingWindow {
-    test::TempFolder folder;
-    FailingPrompter prompter;
-    std::unique_ptr<TMainForm> form;
+struct FailingWindow : test::MainWindow {
+    FailingPrompter failing;
 
-    FailingWindow() {
-        TMainForm::Services services;
-        services.prompter = &prompter;
-        services.catalogueFolder = folder.path().string() + "/";
-        services.locateStarCraft = [] { return platform::StarCraftInstall{}; };
-        services.animate = false;
-        form = std::make_unique<TMainForm>(std::move(services));
-        form->show();
-        QCoreApplication::processEvents();
+    FailingWindow() : MainWindow(Later{}) {
+        services.prompter = &failing;
+        Open();
     }
 };
 
@@ -105,18 +97,18 @@ TEST(CommandErrors, AnErrorInsideACommandEndsItInTheErrorBoxAndTheWindowGoesOn) 
         SCOPED_TRACE(command.name);
         FailingWindow w;
         ASSERT_NO_THROW(command.run(*w.form));
-        ASSERT_EQ(w.prompter.messages.size(), 1u);
-        EXPECT_EQ(w.prompter.messages[0], "The dialog could not be shown.");
+        ASSERT_EQ(w.failing.messages.size(), 1u);
+        EXPECT_EQ(w.failing.messages[0], "The dialog could not be shown.");
         EXPECT_TRUE(w.form->isVisible());
     }
 }
 
 TEST(CommandErrors, AnErrorOfNoKnownTypeStillEndsInTheErrorBox) {
     FailingWindow w;
-    w.prompter.fail = [] { throw 42; };
+    w.failing.fail = [] { throw 42; };
     ASSERT_NO_THROW(w.form->AboutBtnClick());
-    ASSERT_EQ(w.prompter.messages.size(), 1u);
-    EXPECT_EQ(w.prompter.messages[0], "An unexpected error ended the command.");
+    ASSERT_EQ(w.failing.messages.size(), 1u);
+    EXPECT_EQ(w.failing.messages[0], "An unexpected error ended the command.");
 }
 
 }  // namespace
