@@ -3,7 +3,9 @@
 // keystroke is timed from the text to the painted list: parse, match every row, the proxy's
 // new mapping, the count in the status bar and a repaint of the list.
 // Goal: every keystroke under 30 ms. The time of the whole process on the processor is shown
-// beside the wall-clock time: on a machine shared with other work the two part.
+// beside the wall-clock time: on a machine shared with other work the two part. The slowest
+// keystrokes follow, split into the filter (parse, match, the proxy's mapping), the list's
+// layout and the repaint.
 #include <QApplication>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -35,6 +37,13 @@ double ProcessorMs() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// Processor time of the three steps of one keystroke.
+struct Steps {
+    std::string text;
+    double filter = 0, layout = 0, paint = 0;
+    double Total() const { return filter + layout + paint; }
+};
 
 struct Times {
     std::vector<double> wall, processor;
@@ -70,19 +79,26 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     Times times;
-    const auto keystroke = [&form, &times](const std::string& text) {
+    std::vector<Steps> steps;
+    const auto keystroke = [&form, &times, &steps](const std::string& text) {
         const auto start = std::chrono::steady_clock::now();
         const double startProcessor = ProcessorMs();
         form.FilterChanged(QString::fromStdString(text));
+        const double filtered = ProcessorMs();
+        QCoreApplication::processEvents();  // the list lays its rows out again
+        const double laidOut = ProcessorMs();
         form.ReplayList->viewport()->repaint();
         QCoreApplication::processEvents();
-        times.processor.push_back(ProcessorMs() - startProcessor);
+        const double end = ProcessorMs();
+        steps.push_back({text, filtered - startProcessor, laidOut - filtered, end - laidOut});
+        times.processor.push_back(end - startProcessor);
         times.wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     };
     keystroke("warm up");
     keystroke("");
+    steps.clear();
 
     const auto report = [](const char* name, const Times& t, const std::string& note) {
         std::printf("%-30s %6.2f %6.2f %6.2f   %6.2f %6.2f %6.2f  %s\n", name,
@@ -111,5 +127,12 @@ int main(int argc, char** argv) {
     }
     report("all", all,
            std::to_string(all.wall.size()) + " keystrokes, " + std::to_string(kRows) + " entries");
+
+    std::sort(steps.begin(), steps.end(),
+              [](const Steps& a, const Steps& b) { return a.Total() > b.Total(); });
+    std::printf("\nslowest keystrokes, processor ms   filter  layout   paint  (field after the key)\n");
+    for (std::size_t i = 0; i < std::min<std::size_t>(8, steps.size()); ++i)
+        std::printf("%33.2f %7.2f %7.2f %7.2f  \"%s\"\n", steps[i].Total(), steps[i].filter,
+                    steps[i].layout, steps[i].paint, steps[i].text.c_str());
     return 0;
 }
