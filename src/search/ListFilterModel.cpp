@@ -40,20 +40,52 @@ bool ListFilterModel::RowMatches(std::size_t position) const {
 }
 
 void ListFilterModel::SetQuery(FilterQuery query) {
+    RememberRows();
     // Typing on at the end of a word only narrows: only the rows shown now need testing.
     const bool narrows = query.Narrows(query_);
     query_ = std::move(query);
     if (query_.UsesFileState()) EnsureFileStates();
     const std::span<const std::uint8_t> missing =
         missingKnown_ ? std::span<const std::uint8_t>(missing_) : std::span<const std::uint8_t>();
-    if (narrows) {
-        query_.MatchShown(records_, missing, shown_);
-    } else {
-        query_.MatchAll(records_, missing, shown_);
+    // Backspace back to a recent query finds its rows known.
+    if (!RecallRows()) {
+        if (narrows) {
+            query_.MatchShown(records_, missing, shown_);
+        } else {
+            query_.MatchAll(records_, missing, shown_);
+        }
     }
     // One pass over the flags and one layout change: removing the rows that went, range by
     // range, costs a move of the whole mapping per range.
     invalidate();
+}
+
+namespace {
+
+// Two queries accept the same rows when each narrows the other.
+bool SameRows(const FilterQuery& a, const FilterQuery& b) { return a.Narrows(b) && b.Narrows(a); }
+
+}  // namespace
+
+void ListFilterModel::RememberRows() {
+    for (auto it = recent_.begin(); it != recent_.end(); ++it) {
+        if (SameRows(it->query, query_)) {
+            recent_.erase(it);
+            break;
+        }
+    }
+    recent_.push_front({query_, shown_});
+    if (recent_.size() > kRecentQueries) recent_.pop_back();
+}
+
+bool ListFilterModel::RecallRows() {
+    for (const RecentRows& rows : recent_) {
+        if (rows.shown.size() == shown_.size() && SameRows(rows.query, query_)) {
+            shown_ = rows.shown;
+            return true;
+        }
+    }
+    return false;
 }
 
 void ListFilterModel::SetTextDecoder(TextDecoder decode) {
@@ -71,6 +103,7 @@ void ListFilterModel::EnsureFileStates() {
 }
 
 void ListFilterModel::RebuildAll() {
+    recent_.clear();
     records_.clear();
     records_.reserve(catalogue_.size());
     for (std::size_t i = 0; i < catalogue_.size(); ++i) records_.push_back(Record(i));
@@ -89,6 +122,7 @@ bool ListFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
 }
 
 void ListFilterModel::RowsInserted(int first, int last) {
+    recent_.clear();
     const auto at = static_cast<std::ptrdiff_t>(first);
     const auto count = static_cast<std::size_t>(last - first + 1);
     records_.insert(records_.begin() + at, count, FilterRecord{});
@@ -104,6 +138,7 @@ void ListFilterModel::RowsInserted(int first, int last) {
 }
 
 void ListFilterModel::RowsRemoved(int first, int last) {
+    recent_.clear();
     const auto from = static_cast<std::ptrdiff_t>(first);
     const auto to = static_cast<std::ptrdiff_t>(last) + 1;
     records_.erase(records_.begin() + from, records_.begin() + to);
@@ -113,6 +148,7 @@ void ListFilterModel::RowsRemoved(int first, int last) {
 
 void ListFilterModel::RowsChanged(int first, int last) {
     if (first < 0) return;
+    recent_.clear();
     for (int row = first; row <= last && static_cast<std::size_t>(row) < records_.size(); ++row) {
         const auto i = static_cast<std::size_t>(row);
         records_[i] = Record(i);
@@ -128,6 +164,7 @@ void ListFilterModel::RememberOrder() {
 }
 
 void ListFilterModel::FollowOrder() {
+    recent_.clear();
     if (orderBefore_.size() != records_.size() || orderBefore_.size() != catalogue_.size()) {
         RebuildAll();
         return;

@@ -3,6 +3,7 @@
 #include <QSortFilterProxyModel>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -59,6 +60,10 @@ private:
     // The file-missing flags, read from the disk the first time a query asks about them.
     void EnsureFileStates();
     bool RowMatches(std::size_t position) const;
+    // Keeps the current query's rows among the recent ones, and takes them back for a query
+    // that accepts exactly the same rows (true when found).
+    void RememberRows();
+    bool RecallRows();
 
     const Catalogue& catalogue_;
     FilterQuery query_;
@@ -68,6 +73,14 @@ private:
     std::vector<std::uint8_t> missing_;
     bool missingKnown_ = false;
     std::vector<RowId> orderBefore_;
+    // The rows the last few queries showed, newest first, so that taking keystrokes back finds
+    // their rows without matching every row again. A change to any row forgets them all.
+    struct RecentRows {
+        FilterQuery query;
+        std::vector<std::uint8_t> shown;
+    };
+    static constexpr std::size_t kRecentQueries = 8;
+    std::deque<RecentRows> recent_;
 };
 
 }  // namespace tallowin

@@ -174,6 +174,37 @@ TEST(FilterList, ShownRowsKeepTheFlagsOfTheirEntries) {
     EXPECT_EQ(filter.flags(QModelIndex()), Qt::NoItemFlags);
 }
 
+TEST(FilterList, TakingKeystrokesBackShowsWhatTheShorterTextShows) {
+    MainWindow w;
+    AddGames(w);
+    const struct {
+        const char* field;
+        const char* shown;
+    } steps[] = {
+        {"b", "alpha beta"}, {"bo", "alpha beta"}, {"bob", "alpha beta"}, {"bobb", "beta"},
+        {"bob", "alpha beta"}, {"-bob", "gamma delta"}, {"bob", "alpha beta"},
+        {"bo", "alpha beta"}, {"b", "alpha beta"}, {"", "alpha beta gamma delta"},
+        {"g", "alpha beta gamma delta"}, {"ga", "beta gamma delta"}, {"g", "alpha beta gamma delta"},
+    };
+    for (const auto& step : steps) {
+        w.form->FilterChanged(QString::fromUtf8(step.field));
+        EXPECT_EQ(Shown(w), step.shown) << step.field;
+    }
+}
+
+TEST(FilterList, AChangedEntryIsMatchedAgainWhenAKeystrokeIsTakenBack) {
+    MainWindow w;
+    AddGames(w);
+    w.form->FilterChanged("bob");
+    w.form->FilterChanged("bobx");
+    EXPECT_EQ(Shown(w), "");
+    TReplayEntry& gamma = w.catalogue().Entry(2);
+    gamma.Winners[0].Name = "Bobby";
+    w.catalogue().NotifyChanged(2);
+    w.form->FilterChanged("bob");
+    EXPECT_EQ(Shown(w), "alpha beta gamma");
+}
+
 TEST(FilterList, DeadShowsTheRowsWhoseFileIsMissing) {
     MainWindow w;
     const std::string present = (w.folder.path() / "here.rep").string();
