@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tallowin {
 namespace {
 
@@ -79,7 +81,10 @@ TEST(Utf8Validity, JudgesEachSequenceWhereverItStands) {
         bool valid;
     };
     const Case cases[] = {
+        {"\xC2\x80", true},               // U+0080, the first of two bytes
         {"\xC3\xA9", true},               // é
+        {"\xE0\xA0\x80", true},           // U+0800, the first of three bytes
+        {"\xF0\x90\x80\x80", true},       // U+10000, the first of four bytes
         {"\xED\x9F\xBF", true},           // U+D7FF, below the surrogates
         {"\xEE\x80\x80", true},           // U+E000, above them
         {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF
