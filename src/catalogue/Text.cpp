@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace tallowin {
@@ -105,7 +106,23 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
+    // Every field of every row is checked before the first search; most are plain ASCII, so
+    // eight bytes with no high bit are passed over at once and only the rest is read carefully.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size;) {
+        if (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t n = Utf8SequenceLength(bytes.substr(i));
         if (n == 0) return false;
         i += n;

@@ -18,6 +18,12 @@ public:
         ++decoded;
         real_->DecodeAppend(bytes, out);
     }
+    std::optional<std::size_t> DecodeInto(std::string_view bytes, char* to,
+                                          std::size_t room) override {
+        const auto written = real_->DecodeInto(bytes, to, room);
+        if (written) ++decoded;
+        return written;
+    }
     std::optional<std::string> Encode(std::string_view utf8) override {
         return real_->Encode(utf8);
     }
@@ -60,6 +66,34 @@ TEST(DecodedTexts, ShowsEveryFieldAsTheUserReadsIt) {
     // The bytes themselves are untouched.
     EXPECT_EQ(catalogue.Entry(0), KoreanEntry());
     EXPECT_EQ(RawTexts(catalogue.Entry(0)).Map, kTuhonCp949);
+}
+
+// Texts are decoded straight into memory that is kept, except a row too long for that, which
+// goes the long way; both read the same, and the rows decoded before stay put.
+TEST(DecodedTexts, ARowOfLongTextsReadsLikeShortOnes) {
+    Catalogue catalogue;
+    catalogue.AppendEntry() = KoreanEntry();
+    TReplayEntry& longRow = catalogue.AppendEntry() = KoreanEntry();
+    std::string longText;
+    for (int i = 0; i < 3000; ++i) longText += kTuhonCp949.substr(0, 2);  // 투
+    longRow.Comments = longText;
+    catalogue.AppendEntry() = KoreanEntry();
+    CountingConverter korean(949);
+    DecodedTexts texts(catalogue, korean);
+    const EntryTexts first = texts.Texts(0);
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) expected += "투";
+    for (std::size_t row = 0; row < 3; ++row) {
+        const EntryTexts t = texts.Texts(row);
+        EXPECT_EQ(t.Comments, row == 1 ? expected : "좋은 게임") << row;
+        EXPECT_EQ(t.Map, "투혼") << row;
+        EXPECT_EQ(t.Version, "1.16버") << row;
+        EXPECT_EQ(t.Winners[3], "이영호") << row;
+        EXPECT_EQ(t.Losers[3], "홍진호") << row;
+    }
+    EXPECT_EQ(korean.decoded, 11 + 12 + 11);
+    EXPECT_EQ(first.Map.data(), texts.Texts(0).Map.data());
+    EXPECT_EQ(first.Losers[3], "홍진호");
 }
 
 TEST(DecodedTexts, DecodesOnceAndAgainOnlyWhatChanged) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tallowin {
 namespace {
 
@@ -67,6 +69,60 @@ TEST(ContainsText, AgreesWithFoldingBothAndSearching) {
                 }
             }
         }
+    }
+}
+
+
+// ASCII is passed over eight bytes at a time, so each sequence is tried at every offset in
+// ASCII padding: across the edge of such a word, at the end of the text, cut off there.
+TEST(Utf8Validity, JudgesEachSequenceWhereverItStands) {
+    struct Case {
+        std::string_view bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\xC2\x80", true},               // U+0080, the first of two bytes
+        {"\xC3\xA9", true},               // é
+        {"\xE0\xA0\x80", true},           // U+0800, the first of three bytes
+        {"\xF0\x90\x80\x80", true},       // U+10000, the first of four bytes
+        {"\xED\x9F\xBF", true},           // U+D7FF, below the surrogates
+        {"\xEE\x80\x80", true},           // U+E000, above them
+        {"\xF4\x8F\xBF\xBF", true},       // U+10FFFF
+        {"\xF0\x9F\x98\x80", true},       // an emoji
+        {"\xC0\xAF", false},              // overlong '/'
+        {"\xC1\xBF", false},              // overlong
+        {"\xE0\x9F\xBF", false},          // overlong three bytes
+        {"\xF0\x8F\xBF\xBF", false},      // overlong four bytes
+        {"\xED\xA0\x80", false},          // a surrogate
+        {"\xED\xBF\xBF", false},          // the last surrogate
+        {"\xF4\x90\x80\x80", false},      // past U+10FFFF
+        {"\xF5\x80\x80\x80", false},      // no such lead byte
+        {"\x80", false},                  // a continuation byte alone
+        {"\xE2\x82", false},              // cut short
+        {"\xC5\xF5", false},              // CP949 투
+        {"\xE2\x82\xAC\x80", false},      // one continuation byte too many
+    };
+    for (const Case& c : cases) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
+                const std::string text =
+                    std::string(before, 'a') + std::string(c.bytes) + std::string(after, 'z');
+                EXPECT_EQ(IsValidUtf8(text), c.valid)
+                    << testing::PrintToString(c.bytes) << " after " << before << " bytes";
+            }
+        }
+    }
+}
+
+TEST(Utf8Validity, FindsOneBadByteAnywhereInAsciiAndNothingWithout) {
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8(std::string(24, 'x')));
+    for (std::size_t at = 0; at < 24; ++at) {
+        std::string text(24, 'x');
+        text[at] = '\xFF';
+        EXPECT_FALSE(IsValidUtf8(text)) << at;
+        text[at] = '\x7F';  // the highest ASCII byte is fine
+        EXPECT_TRUE(IsValidUtf8(text)) << at;
     }
 }
 
