@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,18 +60,6 @@ public:
     // single-byte code pages an unassigned byte 0x80..0x9F stands for the C1 control of the
     // same value, as on Windows, so that such a byte survives an edit of the rest of the text.
     virtual void DecodeAppend(std::string_view bytes, std::string& out) = 0;
-
-    // Writes `bytes` decoded as DecodeAppend does to `to`, which has room for `room` bytes, and
-    // returns how many it wrote, so that a caller that keeps many texts decodes straight into
-    // its own memory. Nothing when the text may need more room, or when this converter cannot
-    // (the default): the caller then uses DecodeAppend.
-    virtual std::optional<std::size_t> DecodeInto(std::string_view bytes, char* to,
-                                                  std::size_t room) {
-        static_cast<void>(bytes);
-        static_cast<void>(to);
-        static_cast<void>(room);
-        return std::nullopt;
-    }
 
     // The UTF-8 text in the code page, or nothing when it is not UTF-8 or some character has
     // no form there.

@@ -45,47 +45,22 @@ std::optional<CodePageTable> CodePageTable::Build(const Reference& reference,
         table.trailsOf_[first] = static_cast<std::uint16_t>(table.trails_.size());
         table.trails_.push_back(trails);
     }
-    table.plainAscii_ = true;
-    for (unsigned b = 0; b < 0x80; ++b) {
-        const Unit& unit = table.single_[b];
-        if (table.trailsOf_[b] != 0 || unit.size != 1 || unit.text[0] != static_cast<char>(b)) {
-            table.plainAscii_ = false;
-        }
-    }
     return table;
 }
 
 void CodePageTable::DecodeAppend(std::string_view bytes, std::string& out) const {
+    static_assert(sizeof(Unit) == 4);
     const std::size_t at = out.size();
-    out.resize(at + Room(bytes.size()));
-    out.resize(at + DecodeInto(bytes, out.data() + at));
-}
-
-std::size_t CodePageTable::DecodeInto(std::string_view bytes, char* const start) const {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    char* to = start;
+    // No unit is longer than three bytes a byte; the last copy writes one byte more.
+    out.resize(at + bytes.size() * 3 + sizeof(Unit));
+    char* to = out.data() + at;
     const auto put = [&to](const Unit unit) {
         std::memcpy(to, &unit, sizeof(Unit));
         to += unit.size;
     };
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = from + bytes.size();
-    while (from != end) {
-        if (plainAscii_ && *from < 0x80) {
-            // Names, file names and versions are often ASCII, or start so.
-            std::uint64_t word;
-            while (end - from >= 8 && (std::memcpy(&word, from, 8), (word & kHighBits) == 0)) {
-                std::memcpy(to, from, 8);
-                to += 8;
-                from += 8;
-            }
-            while (from != end && *from < 0x80) *to++ = static_cast<char>(*from++);
-            continue;
-        }
-        if (end - from == 1) {
-            put(single_[*from]);
-            break;
-        }
+    while (end - from > 1) {
         const Unit pair = trails_[trailsOf_[from[0]]][from[1]];
         if (pair.size != 0) {
             put(pair);
@@ -95,7 +70,8 @@ std::size_t CodePageTable::DecodeInto(std::string_view bytes, char* const start)
             ++from;
         }
     }
-    return static_cast<std::size_t>(to - start);
+    if (from != end) put(single_[*from]);
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace tallowin

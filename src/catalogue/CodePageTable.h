@@ -34,29 +34,18 @@ public:
     // Appends `bytes` decoded to `out`, as the reference would.
     void DecodeAppend(std::string_view bytes, std::string& out) const;
 
-    // The room DecodeInto needs for `size` bytes: three bytes of UTF-8 a byte at most, and the
-    // last unit is copied whole.
-    static constexpr std::size_t Room(std::size_t size) { return size * 3 + 4; }
-
-    // Writes `bytes` decoded to `to`, which has Room(bytes.size()) bytes, and returns how many
-    // bytes of text it wrote.
-    std::size_t DecodeInto(std::string_view bytes, char* to) const;
-
 private:
     // The UTF-8 of one byte or pair; copied four bytes at a time, `size` after the text.
     struct Unit {
         std::array<char, 3> text{};
         std::uint8_t size = 0;  // 0: no text (a pair that reads as its two bytes)
     };
-    static_assert(sizeof(Unit) == 4);
     using Trails = std::array<Unit, 256>;
 
     std::array<Unit, 256> single_{};
     // The pairs each byte begins, by index into trails_; the first there has none.
     std::array<std::uint16_t, 256> trailsOf_{};
     std::vector<Trails> trails_;
-    // Every byte below 0x80 reads as itself and begins no pair, so runs of them are copied.
-    bool plainAscii_ = false;
 };
 
 }  // namespace tallowin

@@ -32,32 +32,22 @@ constexpr std::size_t kCompactFloor = 1 << 20;
 EntryTexts RawTexts(const TReplayEntry& entry) { return TextsOf(FieldsOf(entry)); }
 
 const char* DecodedTexts::Arena::Store(std::string_view text) {
-    if (text.size() > kLongText) {
+    stored_ += text.size();
+    if (text.size() > kBlock / 4) {
         // A long text gets a block of its own; the current block stays in use.
-        stored_ += text.size();
         auto& block = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(text.size()));
         std::memcpy(block.get(), text.data(), text.size());
         return block.get();
     }
-    char* at = Reserve(text.size());
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    Commit(text.size());
-    return at;
-}
-
-char* DecodedTexts::Arena::Reserve(std::size_t size) {
-    if (size > kLongText) return nullptr;
-    if (size > left_) {
+    if (text.size() > left_) {
         next_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(kBlock)).get();
         left_ = kBlock;
     }
-    return next_;
-}
-
-void DecodedTexts::Arena::Commit(std::size_t used) {
-    stored_ += used;
-    next_ += used;
-    left_ -= used;
+    char* at = next_;
+    std::memcpy(at, text.data(), text.size());
+    next_ += text.size();
+    left_ -= text.size();
+    return at;
 }
 
 DecodedTexts::DecodedTexts(Catalogue& catalogue, CodePageConverter& converter)
@@ -88,52 +78,17 @@ EntryTexts DecodedTexts::Texts(std::size_t position) {
 void DecodedTexts::Decode(std::size_t position, Slot& slot) {
     Drop(slot);
     const Fields fields = FieldsOf(catalogue_.Entry(position));
-    std::uint16_t legacy = 0;
-    std::size_t room = 0;
-    for (std::size_t i = 0; i < kFields; ++i) {
-        if (IsValidUtf8(fields[i])) continue;
-        legacy = static_cast<std::uint16_t>(legacy | (1u << i));
-        // Three bytes a byte at most, and a little slack for converters that copy in words.
-        room += fields[i].size() * 3 + 4;
-    }
-    if (legacy != 0 && !DecodeInPlace(fields, legacy, room, slot)) {
-        DecodeThroughScratch(fields, legacy, slot);
-    }
-    slot.decodedFields = legacy;
-    slot.id = catalogue_.Id(position);
-    liveBytes_ += slot.size;
-}
-
-bool DecodedTexts::DecodeInPlace(const Fields& fields, std::uint16_t legacy, std::size_t room,
-                                 Slot& slot) {
-    char* const start = arena_.Reserve(room);
-    if (start == nullptr) return false;
-    std::size_t used = 0;
-    for (std::size_t i = 0; i < kFields; ++i) {
-        if ((legacy & (1u << i)) == 0) continue;
-        const auto written = converter_->DecodeInto(fields[i], start + used, room - used);
-        if (!written) {
-            arena_.Commit(0);
-            return false;
-        }
-        used += *written;
-        slot.end[i] = static_cast<std::uint32_t>(used);
-    }
-    arena_.Commit(used);
-    slot.text = start;
-    slot.size = static_cast<std::uint32_t>(used);
-    return true;
-}
-
-void DecodedTexts::DecodeThroughScratch(const Fields& fields, std::uint16_t legacy, Slot& slot) {
     scratch_.clear();
     for (std::size_t i = 0; i < kFields; ++i) {
-        if ((legacy & (1u << i)) == 0) continue;
+        if (IsValidUtf8(fields[i])) continue;
         converter_->DecodeAppend(fields[i], scratch_);
         slot.end[i] = static_cast<std::uint32_t>(scratch_.size());
+        slot.decodedFields = static_cast<std::uint16_t>(slot.decodedFields | (1u << i));
     }
-    slot.text = scratch_.empty() ? nullptr : arena_.Store(scratch_);
+    if (!scratch_.empty()) slot.text = arena_.Store(scratch_);
     slot.size = static_cast<std::uint32_t>(scratch_.size());
+    slot.id = catalogue_.Id(position);
+    liveBytes_ += slot.size;
 }
 
 void DecodedTexts::Drop(Slot& slot) {

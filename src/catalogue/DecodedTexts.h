@@ -74,15 +74,10 @@ private:
     class Arena final {
     public:
         const char* Store(std::string_view text);
-        // Room for `size` bytes to be written in place, then Commit(bytes written); nullptr for
-        // more than a long text, which only Store takes.
-        char* Reserve(std::size_t size);
-        void Commit(std::size_t used);
         std::size_t Stored() const { return stored_; }
 
     private:
         static constexpr std::size_t kBlock = 64 * 1024;
-        static constexpr std::size_t kLongText = kBlock / 4;
         std::vector<std::unique_ptr<char[]>> blocks_;
         char* next_ = nullptr;
         std::size_t left_ = 0;
@@ -90,12 +85,6 @@ private:
     };
 
     void Decode(std::size_t position, Slot& slot);
-    // Decodes the fields of `legacy` (bit i: field i) straight into the arena; false when the
-    // converter cannot, and nothing is kept then.
-    bool DecodeInPlace(const std::array<std::string_view, kFields>& fields, std::uint16_t legacy,
-                       std::size_t room, Slot& slot);
-    void DecodeThroughScratch(const std::array<std::string_view, kFields>& fields,
-                              std::uint16_t legacy, Slot& slot);
     void Drop(Slot& slot);
     void Forget();
     // Lays the texts out anew in row order once most of the arena is texts no row uses.

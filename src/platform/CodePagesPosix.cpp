@@ -233,12 +233,6 @@ public:
         }
     }
 
-    std::optional<std::size_t> DecodeInto(std::string_view bytes, char* to,
-                                          std::size_t room) override {
-        if (!table_ || room < CodePageTable::Room(bytes.size())) return std::nullopt;
-        return table_->DecodeInto(bytes, to);
-    }
-
     std::optional<std::string> Encode(std::string_view utf8) override {
         return iconv_.Encode(utf8);
     }

@@ -18,12 +18,6 @@ public:
         ++decoded;
         real_->DecodeAppend(bytes, out);
     }
-    std::optional<std::size_t> DecodeInto(std::string_view bytes, char* to,
-                                          std::size_t room) override {
-        const auto written = real_->DecodeInto(bytes, to, room);
-        if (written) ++decoded;
-        return written;
-    }
     std::optional<std::string> Encode(std::string_view utf8) override {
         return real_->Encode(utf8);
     }
@@ -68,8 +62,8 @@ TEST(DecodedTexts, ShowsEveryFieldAsTheUserReadsIt) {
     EXPECT_EQ(RawTexts(catalogue.Entry(0)).Map, kTuhonCp949);
 }
 
-// Texts are decoded straight into memory that is kept, except a row too long for that, which
-// goes the long way; both read the same, and the rows decoded before stay put.
+// A row long enough to get a block of its own reads like the short ones around it, and the
+// texts decoded before stay put.
 TEST(DecodedTexts, ARowOfLongTextsReadsLikeShortOnes) {
     Catalogue catalogue;
     catalogue.AppendEntry() = KoreanEntry();

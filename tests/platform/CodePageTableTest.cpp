@@ -64,25 +64,6 @@ TEST_P(CodePageTables, RandomTextsReadAsIconvReadsThem) {
     }
 }
 
-// Runs of ASCII are copied eight bytes at a time where the code page lets them: every other
-// byte, alone or starting a pair, before and after runs that end at each place in such a word.
-TEST_P(CodePageTables, TextsBetweenRunsOfAsciiReadAsIconvReadsThem) {
-    const std::string letters = "abcdefghijklmnopqr";
-    for (unsigned first = 0x80; first < 256 && failures < kEnough; ++first) {
-        for (const char second : {'a', '\xA1', '\xCC'}) {
-            for (std::size_t before = 0; before <= 17; ++before) {
-                for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
-                    std::string bytes = letters.substr(0, before);
-                    bytes += static_cast<char>(first);
-                    bytes += second;
-                    bytes += letters.substr(0, after);
-                    ExpectSameText(bytes);
-                }
-            }
-        }
-    }
-}
-
 TEST_P(CodePageTables, TextsAddUpAfterWhatTheOutputHolds) {
     std::string out = "kept";
     table->DecodeAppend("", out);
