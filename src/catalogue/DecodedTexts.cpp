@@ -75,6 +75,16 @@ EntryTexts DecodedTexts::Texts(std::size_t position) {
     return TextsOf(fields);
 }
 
+bool DecodedTexts::DecodeAhead(std::size_t count) {
+    if (slots_.size() < catalogue_.size()) slots_.resize(catalogue_.size());
+    const std::size_t end = std::min(catalogue_.size(), ahead_ + count);
+    for (; ahead_ < end; ++ahead_) {
+        Slot& slot = slots_[ahead_];
+        if (slot.id != catalogue_.Id(ahead_)) Decode(ahead_, slot);
+    }
+    return ahead_ < catalogue_.size();
+}
+
 void DecodedTexts::Decode(std::size_t position, Slot& slot) {
     Drop(slot);
     const Fields fields = FieldsOf(catalogue_.Entry(position));
@@ -98,6 +108,7 @@ void DecodedTexts::Drop(Slot& slot) {
 
 void DecodedTexts::Forget() {
     slots_.clear();
+    ahead_ = 0;
     arena_ = Arena{};
     liveBytes_ = 0;
 }
@@ -121,6 +132,7 @@ void DecodedTexts::SetConverter(CodePageConverter& converter) {
 }
 
 void DecodedTexts::RowsAboutToBeInserted(std::size_t first, std::size_t last) {
+    ahead_ = std::min(ahead_, first);
     if (first < slots_.size()) {
         slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(first), last - first + 1,
                       Slot{});
@@ -128,6 +140,7 @@ void DecodedTexts::RowsAboutToBeInserted(std::size_t first, std::size_t last) {
 }
 
 void DecodedTexts::RowsAboutToBeRemoved(std::size_t first, std::size_t last) {
+    ahead_ = std::min(ahead_, first);
     if (first >= slots_.size()) return;
     const auto begin = slots_.begin() + static_cast<std::ptrdiff_t>(first);
     const auto end =
@@ -137,6 +150,7 @@ void DecodedTexts::RowsAboutToBeRemoved(std::size_t first, std::size_t last) {
 }
 
 void DecodedTexts::Reordered(const std::vector<std::size_t>& newOrder) {
+    ahead_ = 0;  // rows not known yet may now stand before it; known ones are passed quickly
     if (slots_.size() < newOrder.size()) slots_.resize(newOrder.size());
     if (slots_.size() != newOrder.size()) {
         Forget();  // out of step with the rows: start afresh
@@ -154,6 +168,7 @@ void DecodedTexts::EntryChanged(std::optional<std::size_t> position) {
     if (!position) {
         Forget();
     } else if (*position < slots_.size()) {
+        ahead_ = std::min(ahead_, *position);
         Drop(slots_[*position]);
         CompactIfWasteful();
     }

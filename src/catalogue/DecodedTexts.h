@@ -43,6 +43,11 @@ public:
     // views stay valid until the catalogue or the converter changes.
     EntryTexts Texts(std::size_t position);
 
+    // Decodes up to `count` rows not known yet, going on from where the last call stopped;
+    // false once every row is known. For decoding while the program is idle, so that the
+    // first search after a load or a change of code page finds every text decoded.
+    bool DecodeAhead(std::size_t count);
+
     // Decodes from now on with another code page, forgetting every text decoded so far.
     void SetConverter(CodePageConverter& converter);
 
@@ -96,6 +101,7 @@ private:
     std::vector<Slot> slots_;  // by row position
     Arena arena_;
     std::size_t liveBytes_ = 0;
+    std::size_t ahead_ = 0;  // DecodeAhead knows every row before this position
     std::string scratch_;
 };
 

@@ -1,16 +1,57 @@
 #include "view/TextCodec.h"
 
+#include <QTimer>
+
 #include "catalogue/CodePageSettings.h"
 #include "platform/CodePages.h"
 
 namespace tallowin {
+
+class TextCodec::IdleDecoding final : public CatalogueListener {
+public:
+    IdleDecoding(Catalogue& catalogue, DecodedTexts& rows) : catalogue_(catalogue), rows_(rows) {
+        // Each slice takes about a millisecond, so the window stays responsive throughout.
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!rows_.DecodeAhead(kSliceRows)) timer_.stop();
+        });
+        catalogue_.AddListener(this);
+        Start();
+    }
+    ~IdleDecoding() override { catalogue_.RemoveListener(this); }
+    IdleDecoding(const IdleDecoding&) = delete;
+    IdleDecoding& operator=(const IdleDecoding&) = delete;
+
+    void Start() {
+        if (!timer_.isActive()) timer_.start();
+    }
+
+    void RowsAboutToBeInserted(std::size_t, std::size_t) override {}
+    void RowsInserted() override { Start(); }
+    void RowsAboutToBeRemoved(std::size_t, std::size_t) override {}
+    void RowsRemoved() override {}
+    void AboutToReorder() override {}
+    void Reordered(const std::vector<std::size_t>&) override {}
+    void AboutToReset() override {}
+    void Reset() override { Start(); }
+    void EntryChanged(std::optional<std::size_t> position) override {
+        if (!position) Start();
+    }
+
+private:
+    static constexpr std::size_t kSliceRows = 2000;
+    Catalogue& catalogue_;
+    DecodedTexts& rows_;
+    QTimer timer_;
+};
 
 TextCodec::TextCodec(CodePageNumber codePage) : converter_(platform::OpenCodePage(codePage)) {}
 
 TextCodec::TextCodec(Catalogue& catalogue, CodePageNumber codePage)
     : catalogue_(&catalogue),
       converter_(platform::OpenCodePage(codePage)),
-      rows_(std::make_unique<DecodedTexts>(catalogue, *converter_)) {}
+      rows_(std::make_unique<DecodedTexts>(catalogue, *converter_)),
+      idle_(std::make_unique<IdleDecoding>(catalogue, *rows_)) {}
 
 TextCodec::~TextCodec() = default;
 
@@ -20,7 +61,7 @@ void TextCodec::SetCodePage(CodePageNumber number) {
     // The cache lets go of the old converter before it goes.
     if (rows_) rows_->SetConverter(*next);
     converter_ = std::move(next);
-    if (catalogue_) catalogue_->NotifyAllChanged();
+    if (catalogue_) catalogue_->NotifyAllChanged();  // which also starts decoding ahead
 }
 
 std::string TextCodec::Decode(std::string_view bytes) { return DisplayText(bytes, *converter_); }

@@ -59,6 +59,11 @@ private:
     std::unique_ptr<DecodedTexts> rows_;
     bool writeInCodePage_ = false;
     bool notInCodePage_ = false;
+    // Decodes the rows a slice at a time while the program is idle, after a load, a change of
+    // code page or any other change of many rows, so that the first search after it finds the
+    // texts decoded. Only with a catalogue.
+    class IdleDecoding;
+    std::unique_ptr<IdleDecoding> idle_;
 };
 
 // "Korean (949)": a code page as the settings name it.

@@ -115,6 +115,26 @@ TEST(CodePageTexts, ChangingTheCodePageRereadsEveryRow) {
     EXPECT_EQ(changed.size(), 1);
 }
 
+TEST(CodePageTexts, RowsAreDecodedWhileIdleAfterALoadAndAfterAChangeOfCodePage) {
+    Catalogue catalogue;
+    TextCodec texts(catalogue, 949);
+    // DecodeAhead(0) decodes nothing and says whether rows are left.
+    const auto rowsLeft = [&texts] { return texts.Rows().DecodeAhead(0); };
+    const auto idle = [&rowsLeft] {
+        for (int i = 0; i < 1000 && rowsLeft(); ++i) QCoreApplication::processEvents();
+    };
+    catalogue.Rebuild([](Catalogue& c) {
+        for (int i = 0; i < 5000; ++i) c.AppendEntry().Map = kKorean.bytes;
+    });
+    EXPECT_TRUE(rowsLeft());  // not at once: the load returns first
+    idle();
+    EXPECT_FALSE(rowsLeft());
+    texts.SetCodePage(1251);
+    EXPECT_TRUE(rowsLeft());
+    idle();
+    EXPECT_FALSE(rowsLeft());
+}
+
 TEST(CodePageTexts, APropertiesDialogShowsTheTextsAndKeepsTheBytesOfThoseLeftAlone) {
     test::FakePrompter prompter;
     for (const Legacy& c : kAll) {

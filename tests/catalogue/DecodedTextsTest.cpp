@@ -123,6 +123,39 @@ TEST(DecodedTexts, DecodesOnceAndAgainOnlyWhatChanged) {
     EXPECT_EQ(korean.decoded, 7);
 }
 
+TEST(DecodedTexts, DecodingAheadKnowsEveryRowInSlicesAndStartsOverWhenRowsChange) {
+    Catalogue catalogue;
+    for (int i = 0; i < 5; ++i) catalogue.AppendEntry().Map = kTuhonCp949;
+    CountingConverter korean(949);
+    DecodedTexts texts(catalogue, korean);
+    EXPECT_TRUE(texts.DecodeAhead(2));
+    EXPECT_TRUE(texts.DecodeAhead(2));
+    EXPECT_FALSE(texts.DecodeAhead(2));
+    EXPECT_EQ(korean.decoded, 5);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) EXPECT_EQ(texts.Texts(i).Map, "투혼");
+    EXPECT_EQ(korean.decoded, 5);  // nothing left to decode when asked
+
+    // New rows, an edited row and a change of everything are decoded ahead again; rows that
+    // only moved keep their texts.
+    catalogue.AppendEntry().Map = kLeeCp949;
+    EXPECT_FALSE(texts.DecodeAhead(10));
+    EXPECT_EQ(korean.decoded, 6);
+    catalogue.Entry(3).Map = kLeeCp949;
+    catalogue.NotifyChanged(3);
+    EXPECT_FALSE(texts.DecodeAhead(10));
+    EXPECT_EQ(korean.decoded, 7);
+    catalogue.Delete(0);
+    catalogue.Reorder({4, 0, 1, 2, 3});
+    EXPECT_FALSE(texts.DecodeAhead(10));
+    EXPECT_EQ(korean.decoded, 7);
+    catalogue.NotifyAllChanged();
+    EXPECT_FALSE(texts.DecodeAhead(10));
+    EXPECT_EQ(korean.decoded, 12);
+    EXPECT_EQ(texts.Texts(0).Map, "이영호");
+    EXPECT_EQ(texts.Texts(3).Map, "이영호");
+    EXPECT_EQ(korean.decoded, 12);
+}
+
 TEST(DecodedTexts, ReloadedOrAddedRowsAreDecodedAfresh) {
     Catalogue catalogue;
     catalogue.AppendEntry().Map = kTuhonCp949;
