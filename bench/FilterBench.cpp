@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,18 +31,19 @@ const Catalogue& SharedCatalogue() {
     return catalogue;
 }
 
-std::vector<FilterRecord> BuildRecords(const Catalogue& catalogue) {
-    std::vector<FilterRecord> records;
-    records.reserve(catalogue.size());
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        records.push_back(MakeFilterRecord(catalogue.Entry(i)));
-    }
-    return records;
+// The records as the list keeps them: their texts side by side in row order.
+std::unique_ptr<FilterRecordTable> BuildRecords(const Catalogue& catalogue) {
+    auto table = std::make_unique<FilterRecordTable>();
+    table->Reserve(catalogue.size());
+    table->Insert(0, catalogue.size());
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
+        table->Set(i, catalogue.Entry(i), TextDecoder());
+    return table;
 }
 
-const std::vector<FilterRecord>& SharedRecords() {
-    static const std::vector<FilterRecord> records = BuildRecords(SharedCatalogue());
-    return records;
+std::span<const FilterRecord> SharedRecords() {
+    static const std::unique_ptr<FilterRecordTable> table = BuildRecords(SharedCatalogue());
+    return table->Records();
 }
 
 const char* const kQueries[] = {
@@ -54,7 +57,7 @@ constexpr std::int64_t kQueryCount = std::size(kQueries);
 bool Has(std::string_view area, std::string_view needle) { return ContainsBytes(area, needle); }
 
 template <typename Test>
-std::size_t PlainLoop(const std::vector<FilterRecord>& records, Test&& test,
+std::size_t PlainLoop(std::span<const FilterRecord> records, Test&& test,
                       std::vector<std::uint8_t>& visible) {
     visible.assign(records.size(), 0);
     std::size_t count = 0;
@@ -68,7 +71,7 @@ std::size_t PlainLoop(const std::vector<FilterRecord>& records, Test&& test,
 }
 
 // Each query of kQueries written out by hand, in the order a person would test the fields.
-std::size_t Plain(std::int64_t query, const std::vector<FilterRecord>& records,
+std::size_t Plain(std::int64_t query, std::span<const FilterRecord> records,
                   std::vector<std::uint8_t>& visible) {
     constexpr std::uint8_t kT = 1u << kTerran;
     constexpr std::uint8_t kZ = 1u << kZerg;
@@ -111,7 +114,7 @@ void BM_BuildRecords(benchmark::State& state) {
 BENCHMARK(BM_BuildRecords)->Unit(benchmark::kMillisecond);
 
 void BM_MatchAll(benchmark::State& state) {
-    const auto& records = SharedRecords();
+    const auto records = SharedRecords();
     const FilterQuery query = FilterQuery::Parse(kQueries[state.range(0)]);
     std::vector<std::uint8_t> visible;
     std::size_t count = 0;
@@ -124,7 +127,7 @@ void BM_MatchAll(benchmark::State& state) {
 }
 
 void BM_PlainLoop(benchmark::State& state) {
-    const auto& records = SharedRecords();
+    const auto records = SharedRecords();
     std::vector<std::uint8_t> visible;
     std::size_t count = 0;
     for (auto _ : state) {
@@ -136,7 +139,7 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 
 void BM_MatchRowByRow(benchmark::State& state) {
-    const auto& records = SharedRecords();
+    const auto records = SharedRecords();
     const FilterQuery query = FilterQuery::Parse(kQueries[state.range(0)]);
     std::size_t count = 0;
     for (auto _ : state) {
@@ -150,7 +153,7 @@ void BM_MatchRowByRow(benchmark::State& state) {
 
 // Parse and mark every row, the core part of one keystroke.
 void BM_ParseAndMatch(benchmark::State& state) {
-    const auto& records = SharedRecords();
+    const auto records = SharedRecords();
     std::vector<std::uint8_t> visible;
     std::size_t count = 0;
     for (auto _ : state) {
@@ -165,7 +168,7 @@ void BM_ParseAndMatch(benchmark::State& state) {
 // The matcher and the plain loop in turns, each keeping its fastest round: on a busy machine
 // the best rounds are the ones that were not interrupted, so their ratio is the fair one.
 void BM_MatchOverPlainLoop(benchmark::State& state) {
-    const auto& records = SharedRecords();
+    const auto records = SharedRecords();
     const FilterQuery query = FilterQuery::Parse(kQueries[state.range(0)]);
     using Clock = std::chrono::steady_clock;
     auto bestMatch = Clock::duration::max();

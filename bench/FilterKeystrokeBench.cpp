@@ -128,6 +128,17 @@ int main(int argc, char** argv) {
     report("all", all,
            std::to_string(all.wall.size()) + " keystrokes, " + std::to_string(kRows) + " entries");
 
+    std::printf("\nsteps, processor ms               median     p90     max\n");
+    const auto step = [&steps](const char* name, double Steps::*part) {
+        std::vector<double> values;
+        for (const Steps& s : steps) values.push_back(s.*part);
+        std::printf("%-33s %7.2f %7.2f %7.2f\n", name, Percentile(values, 0.5),
+                    Percentile(values, 0.9), *std::max_element(values.begin(), values.end()));
+    };
+    step("filter", &Steps::filter);
+    step("layout", &Steps::layout);
+    step("paint", &Steps::paint);
+
     std::sort(steps.begin(), steps.end(),
               [](const Steps& a, const Steps& b) { return a.Total() > b.Total(); });
     std::printf("\nslowest keystrokes, processor ms   filter  layout   paint  (field after the key)\n");

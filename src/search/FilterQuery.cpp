@@ -1,6 +1,10 @@
 #include "search/FilterQuery.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
+#include <system_error>
+#include <thread>
 
 #include "search/FilterText.h"
 
@@ -34,6 +38,45 @@ bool FilterQuery::Matches(const FilterRecord& record, bool fileMissing) const {
     return true;
 }
 
+namespace {
+
+// A keystroke over 100,000 rows reads some 20 MB of folded text, and one core reads it well
+// below what the memory gives: the rows are split between up to four threads, in parts large
+// enough to be worth a thread.
+constexpr std::size_t kMaxParts = 4;
+constexpr std::size_t kRowsPerPart = 16'384;
+
+std::size_t Parts(std::size_t rows) {
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<std::size_t>(1, std::min({cores, kMaxParts, rows / kRowsPerPart}));
+}
+
+// `sweep(first, last)` tests the rows from first to last (excluded) and returns how many
+// match; each part writes the flags of its own rows only.
+template <typename Sweep>
+std::size_t InParts(std::size_t rows, const Sweep& sweep) {
+    const std::size_t parts = Parts(rows);
+    if (parts == 1) return sweep(std::size_t{0}, rows);
+    const auto start = [rows, parts](std::size_t part) { return rows * part / parts; };
+    std::array<std::size_t, kMaxParts> counts{};
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(parts - 1);
+        for (std::size_t part = 1; part < parts; ++part) {
+            const auto run = [&, part] { counts[part] = sweep(start(part), start(part + 1)); };
+            try {
+                helpers.emplace_back(run);
+            } catch (const std::system_error&) {
+                run();  // no thread to be had: this one does the part
+            }
+        }
+        counts[0] = sweep(std::size_t{0}, start(1));
+    }  // the helpers are joined here
+    return std::accumulate(counts.begin(), counts.end(), std::size_t{0});
+}
+
+}  // namespace
+
 std::size_t FilterQuery::MatchAll(std::span<const FilterRecord> records,
                                   std::span<const std::uint8_t> fileMissing,
                                   std::vector<std::uint8_t>& visible) const {
@@ -49,37 +92,36 @@ std::size_t FilterQuery::MatchAll(std::span<const FilterRecord> records,
     // loop made for its kind; the rest only see the rows it lets through.
     const Term& first = terms_.front();
     const std::span<const Term> rest = std::span(terms_).subspan(1);
-    std::size_t count = 0;
     const auto sweep = [&](auto&& firstHolds) {
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const FilterRecord& r = records[i];
-            if (firstHolds(r, i) == first.negated) continue;
-            const bool gone = missing(i);
-            if (std::all_of(rest.begin(), rest.end(),
-                            [&](const Term& t) { return Holds(t, r, gone) != t.negated; })) {
-                visible[i] = 1;
-                ++count;
+        return InParts(records.size(), [&](std::size_t from, std::size_t to) {
+            std::size_t count = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                const FilterRecord& r = records[i];
+                if (firstHolds(r, i) == first.negated) continue;
+                const bool gone = missing(i);
+                if (std::all_of(rest.begin(), rest.end(),
+                                [&](const Term& t) { return Holds(t, r, gone) != t.negated; })) {
+                    visible[i] = 1;
+                    ++count;
+                }
             }
-        }
+            return count;
+        });
     };
     switch (first.kind) {
         case Kind::Text:
-            sweep([&first](const FilterRecord& r, std::size_t) {
+            return sweep([&first](const FilterRecord& r, std::size_t) {
                 return ContainsBytes(r.Span(first.from, first.to), first.needle);
             });
-            break;
         case Kind::Range:
-            sweep([&first](const FilterRecord& r, std::size_t) {
+            return sweep([&first](const FilterRecord& r, std::size_t) {
                 const std::int32_t value = r.*first.number;
                 return value >= first.low && value <= first.high;
             });
-            break;
         default:
-            sweep(
+            return sweep(
                 [&](const FilterRecord& r, std::size_t i) { return Holds(first, r, missing(i)); });
-            break;
     }
-    return count;
 }
 
 bool FilterQuery::Within(const Term& narrow, const Term& wide) {
@@ -116,14 +158,16 @@ std::size_t FilterQuery::MatchShown(std::span<const FilterRecord> records,
                                     std::span<const std::uint8_t> fileMissing,
                                     std::vector<std::uint8_t>& visible) const {
     visible.resize(records.size(), 0);
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (visible[i] == 0) continue;
-        const bool gone = i < fileMissing.size() && fileMissing[i] != 0;
-        visible[i] = Matches(records[i], gone) ? 1 : 0;
-        count += visible[i];
-    }
-    return count;
+    return InParts(records.size(), [&](std::size_t from, std::size_t to) {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (visible[i] == 0) continue;
+            const bool gone = i < fileMissing.size() && fileMissing[i] != 0;
+            visible[i] = Matches(records[i], gone) ? 1 : 0;
+            count += visible[i];
+        }
+        return count;
+    });
 }
 
 }  // namespace tallowin

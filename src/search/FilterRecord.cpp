@@ -1,5 +1,9 @@
 #include "search/FilterRecord.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
 #include "catalogue/DateTime.h"
 #include "catalogue/Text.h"
 
@@ -15,10 +19,12 @@ std::uint8_t RacesInUse(const std::array<TTeamPlayer, kTeamSlots>& team, int slo
     return bits;
 }
 
+// The record of the entry without its texts, which go to `t` (emptied first); the bounds count
+// from the start of `t`.
 template <typename Append>
-FilterRecord Build(const TReplayEntry& e, Append&& append) {
+FilterRecord Build(const TReplayEntry& e, std::string& t, Append&& append) {
     FilterRecord r;
-    std::string& t = r.text;
+    t.clear();
     const auto start = [&r, &t](FilterRecord::Bound bound) {
         r.bounds[bound] = static_cast<std::uint32_t>(t.size());
     };
@@ -65,10 +71,13 @@ FilterRecord Build(const TReplayEntry& e, Append&& append) {
     return r;
 }
 
-}  // namespace
-
-FilterRecord MakeFilterRecord(const TReplayEntry& entry) {
-    return Build(entry, [](std::string& out, std::string_view bytes) {
+FilterRecord Build(const TReplayEntry& entry, std::string& texts, const TextDecoder& decode) {
+    if (decode) {
+        return Build(entry, texts, [&decode](std::string& out, std::string_view bytes) {
+            AppendFolded(out, decode(bytes));
+        });
+    }
+    return Build(entry, texts, [](std::string& out, std::string_view bytes) {
         // Valid UTF-8 is folded straight from the entry, with no decoded copy.
         if (IsValidUtf8(bytes)) {
             AppendFolded(out, bytes);
@@ -78,10 +87,100 @@ FilterRecord MakeFilterRecord(const TReplayEntry& entry) {
     });
 }
 
+}  // namespace
+
+FilterRecord::FilterRecord(const FilterRecord& other)
+    : text(other.text),
+      bounds(other.bounds),
+      gameType(other.gameType),
+      rating(other.rating),
+      lengthSeconds(other.lengthSeconds),
+      day(other.day),
+      winnerRaces(other.winnerRaces),
+      loserRaces(other.loserRaces),
+      broodwar(other.broodwar) {
+    if (other.own_) Own(other.text);
+}
+
+FilterRecord& FilterRecord::operator=(const FilterRecord& other) {
+    if (this != &other) *this = FilterRecord(other);
+    return *this;
+}
+
+void FilterRecord::Own(std::string_view texts) {
+    // Never empty, so that a copy knows the record had texts of its own.
+    own_ = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(texts.size(), 1));
+    if (!texts.empty()) std::memcpy(own_.get(), texts.data(), texts.size());
+    text = std::string_view(own_.get(), texts.size());
+}
+
+FilterRecord MakeFilterRecord(const TReplayEntry& entry) {
+    return MakeFilterRecord(entry, TextDecoder());
+}
+
 FilterRecord MakeFilterRecord(const TReplayEntry& entry, const TextDecoder& decode) {
-    return Build(entry, [&decode](std::string& out, std::string_view bytes) {
-        AppendFolded(out, decode(bytes));
-    });
+    std::string texts;
+    FilterRecord record = Build(entry, texts, decode);
+    record.Own(texts);
+    return record;
+}
+
+void FilterRecordTable::Set(std::size_t position, const TReplayEntry& entry,
+                            const TextDecoder& decode) {
+    FilterRecord record = Build(entry, scratch_, decode);
+    live_ -= records_[position].text.size();
+    records_[position].text = {};
+    if (used_ + scratch_.size() > capacity_) Compact(scratch_.size());
+    char* const at = block_.get() + used_;
+    if (!scratch_.empty()) std::memcpy(at, scratch_.data(), scratch_.size());
+    record.text = std::string_view(at, scratch_.size());
+    used_ += scratch_.size();
+    live_ += scratch_.size();
+    records_[position] = std::move(record);
+}
+
+void FilterRecordTable::Insert(std::size_t position, std::size_t count) {
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(position), count,
+                    FilterRecord{});
+}
+
+void FilterRecordTable::Erase(std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) live_ -= records_[i].text.size();
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(first),
+                   records_.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+void FilterRecordTable::Clear() {
+    records_.clear();
+    used_ = live_ = 0;
+}
+
+void FilterRecordTable::Reserve(std::size_t rows) { records_.reserve(rows); }
+
+void FilterRecordTable::Reorder(std::span<const std::size_t> now) {
+    assert(now.size() == records_.size());
+    std::vector<FilterRecord> moved(records_.size());
+    for (std::size_t old = 0; old < now.size(); ++old) moved[now[old]] = std::move(records_[old]);
+    records_ = std::move(moved);
+    // In row order again, so that a keystroke reads the block front to back.
+    Compact(0);
+}
+
+void FilterRecordTable::Compact(std::size_t extra) {
+    // Twice what the rows read: texts replaced or removed since are dropped only when the
+    // block is full, and rows added one by one copy the block only now and then.
+    const std::size_t capacity = std::max<std::size_t>(2 * (live_ + extra), 4096);
+    auto block = std::make_unique_for_overwrite<char[]>(capacity);
+    std::size_t used = 0;
+    for (FilterRecord& record : records_) {
+        if (record.text.empty()) continue;
+        std::memcpy(block.get() + used, record.text.data(), record.text.size());
+        record.text = std::string_view(block.get() + used, record.text.size());
+        used += record.text.size();
+    }
+    block_ = std::move(block);
+    capacity_ = capacity;
+    used_ = live_ = used;
 }
 
 }  // namespace tallowin

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/ReplayEntry.h"
 #include "search/FilterText.h"
@@ -12,6 +15,10 @@ namespace tallowin {
 
 // What the filter looks at of one entry, decoded and case-folded once. A view keeps one per row
 // and rebuilds it when the entry changes, so that each keystroke only searches.
+//
+// The texts are either the record's own (MakeFilterRecord) or kept for every row side by side
+// in a FilterRecordTable, in row order: a keystroke reads them all, and reading one block front
+// to back is several times quicker than reading 100,000 separate allocations.
 struct FilterRecord {
     // Where each part of `text` starts; a part runs to one byte before the next start.
     enum Bound : std::uint8_t {
@@ -29,7 +36,7 @@ struct FilterRecord {
     // The folded texts, each ended by a NUL: the full path, the map, the version, the comments,
     // the names of the winners in use and those of the losers in use (one NUL after each name).
     // A query never contains a NUL, so no match runs from one text into the next.
-    std::string text;
+    std::string_view text;
     std::array<std::uint32_t, kBoundCount> bounds{};
 
     std::int32_t gameType = 0;
@@ -41,9 +48,18 @@ struct FilterRecord {
     std::uint8_t loserRaces = 0;
     bool broodwar = false;
 
+    FilterRecord() = default;
+    // A copy of a record with its own texts has its own copy of them; one of a table's records
+    // reads the table's texts, as long as the table keeps them.
+    FilterRecord(const FilterRecord& other);
+    FilterRecord& operator=(const FilterRecord& other);
+    FilterRecord(FilterRecord&&) noexcept = default;
+    FilterRecord& operator=(FilterRecord&&) noexcept = default;
+    ~FilterRecord() = default;
+
     // The text from the start `from` to the one before `to`, without its ending NUL.
     std::string_view Span(Bound from, Bound to) const {
-        return std::string_view(text).substr(bounds[from], bounds[to] - 1 - bounds[from]);
+        return text.substr(bounds[from], bounds[to] - 1 - bounds[from]);
     }
     std::string_view Path() const { return Span(kPathStart, kMapStart); }
     std::string_view Map() const { return Span(kMapStart, kVersionStart); }
@@ -54,6 +70,12 @@ struct FilterRecord {
     std::string_view Players() const { return Span(kWinnersStart, kTextEnd); }
     // What a plain word looks at: file name, map, version, comments and players.
     std::string_view Anywhere() const { return Span(kFileNameStart, kTextEnd); }
+
+    // Gives the record its own copy of `texts` to read.
+    void Own(std::string_view texts);
+
+private:
+    std::unique_ptr<char[]> own_;  // the texts of a record that has its own
 };
 
 // The record of an entry whose texts are read as the list reads them by default (UTF-8 when
@@ -61,5 +83,42 @@ struct FilterRecord {
 FilterRecord MakeFilterRecord(const TReplayEntry& entry);
 // The same with the caller's reading of the texts (a chosen legacy code page, say).
 FilterRecord MakeFilterRecord(const TReplayEntry& entry, const TextDecoder& decode);
+
+// The records of every row of a list, their texts in one block in row order. Rows inserted or
+// changed get their texts at the end of the block; the block is laid out again in row order
+// when the rows are reordered and when it is full, which drops the texts no row reads.
+class FilterRecordTable final {
+public:
+    std::span<const FilterRecord> Records() const { return records_; }
+    std::size_t size() const { return records_.size(); }
+    const FilterRecord& operator[](std::size_t position) const { return records_[position]; }
+
+    // The record of `entry` at `position`, read as MakeFilterRecord reads it (through `decode`
+    // when it is set).
+    void Set(std::size_t position, const TReplayEntry& entry, const TextDecoder& decode);
+    // `count` empty records before `position`, which the caller then Sets.
+    void Insert(std::size_t position, std::size_t count);
+    void Erase(std::size_t first, std::size_t last);  // last excluded
+    void Clear();
+    void Reserve(std::size_t rows);
+    // Moves each record to its row's new position: `now[old]` is where the record at `old`
+    // goes. `now` must be a permutation of the positions.
+    void Reorder(std::span<const std::size_t> now);
+
+    // The bytes of the block that rows read, and those written to it (for tests).
+    std::size_t LiveBytes() const { return live_; }
+    std::size_t HeldBytes() const { return used_; }
+
+private:
+    // Lays the texts out again in row order in a block with room for `extra` more bytes.
+    void Compact(std::size_t extra);
+
+    std::vector<FilterRecord> records_;
+    std::unique_ptr<char[]> block_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;  // bytes written to the block, read or not
+    std::size_t live_ = 0;  // bytes of the block some record reads
+    std::string scratch_;   // a record's texts as they are built
+};
 
 }  // namespace tallowin

@@ -116,6 +116,23 @@ bool ContainsBytes(std::string_view haystack, std::string_view needle) {
             mask &= mask - 1;
         }
     }
+    // The last starts, fewer than 16, as one block that ends where the haystack ends, without
+    // the starts the loop above has already looked at: a byte at a time they took as long as
+    // the rest of a short text.
+    if (i < starts && starts >= 16) {
+        const std::size_t j = starts - 16;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j + k - 1));
+        auto mask = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        mask &= ~((1u << (i - j)) - 1u);
+        while (mask != 0) {
+            const auto at = j + static_cast<std::size_t>(std::countr_zero(mask));
+            if (std::memcmp(s + at + 1, n + 1, k - 2) == 0) return true;
+            mask &= mask - 1;
+        }
+        return false;
+    }
 #endif
     for (; i < starts; ++i) {
         if (s[i] == n[0] && s[i + k - 1] == n[k - 1] && std::memcmp(s + i + 1, n + 1, k - 2) == 0) {

@@ -30,9 +30,8 @@ ListFilterModel::ListFilterModel(ReplayListModel& source, QObject* parent)
     setDynamicSortFilter(true);
 }
 
-FilterRecord ListFilterModel::Record(std::size_t position) const {
-    const TReplayEntry& entry = catalogue_.Entry(position);
-    return decode_ ? MakeFilterRecord(entry, decode_) : MakeFilterRecord(entry);
+void ListFilterModel::Record(std::size_t position) {
+    records_.Set(position, catalogue_.Entry(position), decode_);
 }
 
 bool ListFilterModel::RowMatches(std::size_t position) const {
@@ -50,9 +49,9 @@ void ListFilterModel::SetQuery(FilterQuery query) {
     // Backspace back to a recent query finds its rows known.
     if (!RecallRows()) {
         if (narrows) {
-            query_.MatchShown(records_, missing, shown_);
+            query_.MatchShown(records_.Records(), missing, shown_);
         } else {
-            query_.MatchAll(records_, missing, shown_);
+            query_.MatchAll(records_.Records(), missing, shown_);
         }
     }
     // One pass over the flags and one layout change: removing the rows that went, range by
@@ -104,13 +103,14 @@ void ListFilterModel::EnsureFileStates() {
 
 void ListFilterModel::RebuildAll() {
     recent_.clear();
-    records_.clear();
-    records_.reserve(catalogue_.size());
-    for (std::size_t i = 0; i < catalogue_.size(); ++i) records_.push_back(Record(i));
+    records_.Clear();
+    records_.Reserve(catalogue_.size());
+    records_.Insert(0, catalogue_.size());
+    for (std::size_t i = 0; i < catalogue_.size(); ++i) Record(i);
     missingKnown_ = false;
     missing_.clear();
     if (query_.UsesFileState()) EnsureFileStates();
-    query_.MatchAll(records_, missing_, shown_);
+    query_.MatchAll(records_.Records(), missing_, shown_);
 }
 
 Qt::ItemFlags ListFilterModel::flags(const QModelIndex& index) const {
@@ -125,12 +125,12 @@ void ListFilterModel::RowsInserted(int first, int last) {
     recent_.clear();
     const auto at = static_cast<std::ptrdiff_t>(first);
     const auto count = static_cast<std::size_t>(last - first + 1);
-    records_.insert(records_.begin() + at, count, FilterRecord{});
+    records_.Insert(static_cast<std::size_t>(first), count);
     shown_.insert(shown_.begin() + at, count, 0);
     if (missingKnown_) missing_.insert(missing_.begin() + at, count, 0);
     for (int row = first; row <= last; ++row) {
         const auto i = static_cast<std::size_t>(row);
-        records_[i] = Record(i);
+        Record(i);
         if (missingKnown_)
             missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
         shown_[i] = RowMatches(i) ? 1 : 0;
@@ -141,7 +141,7 @@ void ListFilterModel::RowsRemoved(int first, int last) {
     recent_.clear();
     const auto from = static_cast<std::ptrdiff_t>(first);
     const auto to = static_cast<std::ptrdiff_t>(last) + 1;
-    records_.erase(records_.begin() + from, records_.begin() + to);
+    records_.Erase(static_cast<std::size_t>(first), static_cast<std::size_t>(last) + 1);
     shown_.erase(shown_.begin() + from, shown_.begin() + to);
     if (missingKnown_) missing_.erase(missing_.begin() + from, missing_.begin() + to);
 }
@@ -151,7 +151,7 @@ void ListFilterModel::RowsChanged(int first, int last) {
     recent_.clear();
     for (int row = first; row <= last && static_cast<std::size_t>(row) < records_.size(); ++row) {
         const auto i = static_cast<std::size_t>(row);
-        records_[i] = Record(i);
+        Record(i);
         if (missingKnown_)
             missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
         shown_[i] = RowMatches(i) ? 1 : 0;
@@ -170,20 +170,24 @@ void ListFilterModel::FollowOrder() {
         return;
     }
     // Each row's texts and flags move with its entry; nothing is folded again.
-    std::vector<FilterRecord> records(records_.size());
-    std::vector<std::uint8_t> shown(shown_.size());
-    std::vector<std::uint8_t> missing(missing_.size());
+    std::vector<std::size_t> positions(orderBefore_.size());
+    std::vector<std::uint8_t> taken(orderBefore_.size(), 0);
     for (std::size_t old = 0; old < orderBefore_.size(); ++old) {
         const auto now = catalogue_.PositionOf(orderBefore_[old]);
-        if (!now) {
+        if (!now || *now >= taken.size() || taken[*now] != 0) {
             RebuildAll();
             return;
         }
-        records[*now] = std::move(records_[old]);
-        shown[*now] = shown_[old];
-        if (missingKnown_) missing[*now] = missing_[old];
+        positions[old] = *now;
+        taken[*now] = 1;
     }
-    records_ = std::move(records);
+    std::vector<std::uint8_t> shown(shown_.size());
+    std::vector<std::uint8_t> missing(missing_.size());
+    for (std::size_t old = 0; old < positions.size(); ++old) {
+        shown[positions[old]] = shown_[old];
+        if (missingKnown_) missing[positions[old]] = missing_[old];
+    }
+    records_.Reorder(positions);
     shown_ = std::move(shown);
     missing_ = std::move(missing);
     orderBefore_.clear();

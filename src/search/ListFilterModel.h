@@ -50,7 +50,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    FilterRecord Record(std::size_t position) const;
+    // Builds the record of the catalogue row at `position`.
+    void Record(std::size_t position);
     void RebuildAll();
     void RowsInserted(int first, int last);
     void RowsRemoved(int first, int last);
@@ -68,7 +69,7 @@ private:
     const Catalogue& catalogue_;
     FilterQuery query_;
     TextDecoder decode_;
-    std::vector<FilterRecord> records_;
+    FilterRecordTable records_;
     std::vector<std::uint8_t> shown_;
     std::vector<std::uint8_t> missing_;
     bool missingKnown_ = false;

@@ -2,12 +2,12 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTextLayout>
 #include <vector>
 
 #include "catalogue/ColumnLayout.h"
 #include "view/QtText.h"
 #include "view/ReplayListModel.h"
+#include "view/ShapedText.h"
 
 namespace tallowin {
 namespace {
@@ -38,13 +38,12 @@ private:
 
 // One line of text with its top-left corner at the point, on an opaque box exactly as large as
 // the text.
-void DrawTextBox(QPainter& painter, PixelPoint topLeft, const QString& text, const QColor& color,
-                 const QColor& background) {
+void DrawTextBox(QPainter& painter, PixelPoint topLeft, const ShapedTextCache::Line& line,
+                 const QColor& color, const QColor& background) {
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.fillRect(QRect(topLeft.x, topLeft.y, metrics.horizontalAdvance(text), metrics.height()),
-                     background);
+    painter.fillRect(QRect(topLeft.x, topLeft.y, line.width, metrics.height()), background);
     painter.setPen(color);
-    painter.drawText(QPoint(topLeft.x, topLeft.y + metrics.ascent()), text);
+    ShapedTextCache::Draw(painter, QPoint(topLeft.x, topLeft.y + metrics.ascent()), line);
 }
 
 // Digits drawn by inverting the pixels under their strokes: the text black on white, combined
@@ -168,7 +167,8 @@ void ReplayListDelegate::DrawCell(QPainter& painter, const CellRects& cell,
         case kColLength:
         case kColPlatform:
             DrawTextBox(painter, TextOrigin(cell.node, painter.fontMetrics().height()),
-                        index.data(Qt::DisplayRole).toString(), ink.text, ink.background);
+                        texts_.Shaped(painter, index.data(Qt::DisplayRole).toString()), ink.text,
+                        ink.background);
             break;
         case kColVictory:
         case kColDefeat:
@@ -202,7 +202,8 @@ void ReplayListDelegate::DrawTeam(QPainter& painter, const CellRects& cell,
         painter.fillRect(tile, Qt::black);
         painter.drawPixmap(tile, picture);
         if (static_cast<qsizetype>(slot) < names.size())
-            DrawTextBox(painter, player.name, names[static_cast<qsizetype>(slot)], ink.text,
+            DrawTextBox(painter, player.name,
+                        texts_.Shaped(painter, names[static_cast<qsizetype>(slot)]), ink.text,
                         ink.background);
     }
 }
@@ -212,26 +213,11 @@ void ReplayListDelegate::DrawWrapped(QPainter& painter, const CellRects& cell,
     const int h = painter.fontMetrics().height();
     if (h <= 0) return;
     const int fitting = cell.clip.Height() / h;
-    QTextLayout layout(text, painter.font(), painter.device());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    std::vector<QString> lines;
+    const ShapedTextCache::Lines& lines =
+        texts_.Wrapped(painter, text, WrapWidth(cell.clip.Width()), fitting);
     std::vector<int> widths;
-    const QFontMetrics metrics = painter.fontMetrics();
-    layout.beginLayout();
-    // Lines past those that fit are never drawn, so they are not laid out either.
-    while (static_cast<int>(lines.size()) < fitting) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(WrapWidth(cell.clip.Width()));
-        // The blank at which a line was broken belongs to no line.
-        QString lineText = layout.text().mid(line.textStart(), line.textLength());
-        while (!lineText.isEmpty() && lineText.back().isSpace()) lineText.chop(1);
-        widths.push_back(metrics.horizontalAdvance(lineText));
-        lines.push_back(std::move(lineText));
-    }
-    layout.endLayout();
+    widths.reserve(lines.size());
+    for (const ShapedTextCache::Line& line : lines) widths.push_back(line.width);
     const std::vector<PixelPoint> points = WrapLayout(widths, cell.clip.top, cell.clip.left,
                                                       cell.clip.Height(), cell.clip.Width() + 1, h);
     for (std::size_t i = 0; i < points.size(); ++i)

@@ -5,6 +5,7 @@
 #include "catalogue/ReplayEntry.h"
 #include "view/CellLayout.h"
 #include "view/PictureSource.h"
+#include "view/ShapedText.h"
 
 namespace tallowin {
 
@@ -58,6 +59,8 @@ private:
     TColor startColor_ = 0;
     TColor endColor_ = 0;
     mutable bool failed_ = false;
+    // Painting shapes no text it has shaped before.
+    mutable ShapedTextCache texts_;
 };
 
 // The palette colour standing for a Windows system colour.

@@ -35,6 +35,10 @@ ReplayListView::ReplayListView(QWidget* parent)
     setHeaderHidden(false);
     header()->setFixedHeight(ReplayListHeader::kHeight);
     header()->setStretchLastSection(false);
+    // Every row fills its whole width, so the background Qt would fill under the rows first is
+    // painted over at once: a second pass over every pixel of the list at each repaint.
+    // paintEvent fills only what lies below the last row.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // Pictures in the screen's own pixels, so they stay sharp on a scaled screen.
     SetPictureSource(
         [this](int index) { return IL().Pixmap(index, kPictureSize, devicePixelRatioF()); });
@@ -54,6 +58,12 @@ void ReplayListView::SetPaintFailureHandler(std::function<void(const QString&)> 
 }
 
 void ReplayListView::paintEvent(QPaintEvent* event) {
+    const QRegion below = event->region().intersected(
+        QRect(0, RowsBottom(), viewport()->width(), viewport()->height()));
+    if (!below.isEmpty()) {
+        QPainter painter(viewport());
+        for (const QRect& part : below) painter.fillRect(part, viewport()->palette().base());
+    }
     QTreeView::paintEvent(event);
     const bool failed = delegate_->TakeFailure();
     // A message box opened inside the paint would make the list repaint behind it, fail again
@@ -66,6 +76,17 @@ void ReplayListView::paintEvent(QPaintEvent* event) {
         failureReported_ = false;
     }
     emit painted();
+}
+
+int ReplayListView::RowsBottom() const {
+    const QAbstractItemModel* rows = model();
+    const int count = rows ? rows->rowCount(rootIndex()) : 0;
+    if (count == 0) return 0;
+    // Any column the header shows gives the row's place.
+    const int column = header()->logicalIndexAt(0);
+    const QRect last = visualRect(rows->index(count - 1, column < 0 ? 0 : column, rootIndex()));
+    // When the row has no place to tell, the whole list is filled first, as Qt would.
+    return last.isValid() ? last.bottom() + 1 : 0;
 }
 
 void ReplayListView::ReportPaintFailure() {

@@ -46,6 +46,8 @@ protected:
 private:
     void DrawFocusRect(QPainter& painter, int rowTop, int rowHeight) const;
     void ReportPaintFailure();
+    // Where the rows end in the viewport (0 without rows): the list paints the rest itself.
+    int RowsBottom() const;
 
     ReplayListDelegate* delegate_;
     PictureSource pictures_;
