@@ -39,6 +39,47 @@ TEST(ReplayListView, GridLinesAlongRowsAndColumns) {
     EXPECT_EQ(image.pixel(date.clip.left + 10, 94), Rgb(test::kBase));
 }
 
+// The rows fill the list's width themselves; the list fills only what lies below the last
+// row, with its background, whatever was there before.
+TEST(ReplayListView, BelowTheLastRowIsTheListsBackground) {
+    struct Case {
+        const char* name;
+        int rows;
+        bool scrolledToTheEnd;
+    };
+    const Case cases[] = {
+        {"no rows", 0, false}, {"two rows", 2, false}, {"scrolled to the last row", 12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture list;
+        for (int i = 0; i < c.rows; ++i) list.Add();
+        if (c.scrolledToTheEnd) list.view.scrollToBottom();
+        QCoreApplication::processEvents();
+        int bottom = 0;
+        if (c.rows > 0) bottom = list.view.visualRect(list.model.index(c.rows - 1, 3)).bottom() + 1;
+        const QSize size = list.view.viewport()->size();
+        ASSERT_LT(bottom, size.height());
+        // The whole list, and only a strip below the rows, as a partial repaint would ask.
+        for (const QRegion& region : {QRegion(QRect(QPoint(), size)),
+                                      QRegion(QRect(40, bottom, 200, size.height() - bottom))}) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            // render() puts the region's corner at the offset given.
+            list.view.viewport()->render(&image, region.boundingRect().topLeft(), region);
+            for (const QRect& rect : region) {
+                for (int y = std::max(rect.top(), bottom); y <= rect.bottom(); y += 3) {
+                    for (int x = rect.left(); x <= rect.right(); x += 5) {
+                        ASSERT_EQ(image.pixel(x, y), Rgb(test::kBase)) << x << "," << y;
+                    }
+                }
+            }
+            if (bottom > 0) {
+                EXPECT_NE(image.pixel(10, bottom - 1), qRgb(128, 128, 128));
+            }
+        }
+    }
+}
+
 TEST(ReplayListView, RowFillFollowsSelectionAndFocus) {
     ListFixture list;
     for (int i = 0; i < 3; ++i) list.Add().Rating = 0;
