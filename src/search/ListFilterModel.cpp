@@ -1,5 +1,6 @@
 #include "search/ListFilterModel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/FileInfo.h"
@@ -8,26 +9,129 @@
 namespace tallowin {
 
 ListFilterModel::ListFilterModel(ReplayListModel& source, QObject* parent)
-    : QSortFilterProxyModel(parent), catalogue_(source.catalogue()) {
-    // These run before the proxy's own handlers of the same signals (which are connected by
-    // setSourceModel below), so the flags are current when the proxy asks for them.
+    : QAbstractProxyModel(parent), catalogue_(source.catalogue()) {
+    RebuildAll();
+    MapRows();
+    QAbstractProxyModel::setSourceModel(&source);
     connect(&source, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { RowsInserted(first, last); });
+    connect(&source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { RowsAboutToBeRemoved(first, last); });
     connect(&source, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex&, int first, int last) { RowsRemoved(first, last); });
     connect(&source, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) {
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 RowsChanged(from.row(), to.row());
+                // The shown rows among those: one run of shown rows, as the list keeps the
+                // catalogue's order.
+                if (from.row() < 0 || to.row() < from.row()) return;
+                const int first = ShownBefore(static_cast<std::size_t>(from.row()));
+                const int end = ShownBefore(static_cast<std::size_t>(to.row()) + 1);
+                if (end > first)
+                    emit dataChanged(index(first, 0), index(end - 1, columnCount() - 1), roles);
             });
-    connect(&source, &QAbstractItemModel::layoutAboutToBeChanged, this,
-            [this] { RememberOrder(); });
+    connect(&source, &QAbstractItemModel::headerDataChanged, this,
+            &QAbstractItemModel::headerDataChanged);
+    connect(&source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        emit layoutAboutToBeChanged();
+        RememberOrder();
+    });
     connect(&source, &QAbstractItemModel::layoutChanged, this, [this] { FollowOrder(); });
-    connect(&source, &QAbstractItemModel::modelReset, this, [this] { RebuildAll(); });
-    RebuildAll();
-    setSourceModel(&source);
-    // A row whose entry changes is filtered again at once. The proxy never sorts: a header
-    // click reorders the catalogue itself, and the proxy follows its order.
-    setDynamicSortFilter(true);
+    connect(&source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&source, &QAbstractItemModel::modelReset, this, [this] {
+        RebuildAll();
+        MapRows();
+        endResetModel();
+    });
+}
+
+QModelIndex ListFilterModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size() ||
+        column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex ListFilterModel::parent(const QModelIndex&) const { return {}; }
+
+QModelIndex ListFilterModel::sibling(int row, int column, const QModelIndex& index) const {
+    return index.isValid() ? this->index(row, column) : QModelIndex();
+}
+
+int ListFilterModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ListFilterModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+}
+
+bool ListFilterModel::hasChildren(const QModelIndex& parent) const {
+    return !parent.isValid() && !rows_.empty();
+}
+
+QModelIndex ListFilterModel::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!proxyIndex.isValid() || !sourceModel() ||
+        static_cast<std::size_t>(proxyIndex.row()) >= rows_.size())
+        return {};
+    return sourceModel()->index(rows_[static_cast<std::size_t>(proxyIndex.row())],
+                                proxyIndex.column());
+}
+
+QModelIndex ListFilterModel::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || static_cast<std::size_t>(sourceIndex.row()) >= places_.size())
+        return {};
+    const int row = places_[static_cast<std::size_t>(sourceIndex.row())];
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
+}
+
+QVariant ListFilterModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (!sourceModel()) return {};
+    if (orientation == Qt::Horizontal) return sourceModel()->headerData(section, orientation, role);
+    if (section < 0 || static_cast<std::size_t>(section) >= rows_.size()) return {};
+    return sourceModel()->headerData(rows_[static_cast<std::size_t>(section)], orientation, role);
+}
+
+void ListFilterModel::MapRows() {
+    rows_.clear();
+    rows_.reserve(shown_.size());
+    places_.assign(shown_.size(), -1);
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        if (shown_[i] == 0) continue;
+        places_[i] = static_cast<int>(rows_.size());
+        rows_.push_back(static_cast<int>(i));
+    }
+}
+
+int ListFilterModel::ShownBefore(std::size_t position) const {
+    return static_cast<int>(std::lower_bound(rows_.begin(), rows_.end(), position,
+                                             [](int row, std::size_t at) {
+                                                 return static_cast<std::size_t>(row) < at;
+                                             }) -
+                            rows_.begin());
+}
+
+void ListFilterModel::ShowFlaggedRows() {
+    emit layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    std::vector<int> catalogueRows;
+    catalogueRows.reserve(static_cast<std::size_t>(from.size()));
+    for (const QModelIndex& index : from) {
+        const bool mapped =
+            index.isValid() && static_cast<std::size_t>(index.row()) < rows_.size();
+        catalogueRows.push_back(mapped ? rows_[static_cast<std::size_t>(index.row())] : -1);
+    }
+    MapRows();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        const int row = catalogueRows[static_cast<std::size_t>(i)];
+        const int place =
+            row < 0 || static_cast<std::size_t>(row) >= places_.size() ? -1 : places_[row];
+        to.append(place < 0 ? QModelIndex() : createIndex(place, from[i].column()));
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
 }
 
 void ListFilterModel::Record(std::size_t position) {
@@ -54,9 +158,7 @@ void ListFilterModel::SetQuery(FilterQuery query) {
             query_.MatchAll(records_.Records(), missing, shown_);
         }
     }
-    // One pass over the flags and one layout change: removing the rows that went, range by
-    // range, costs a move of the whole mapping per range.
-    invalidate();
+    ShowFlaggedRows();
 }
 
 namespace {
@@ -90,7 +192,7 @@ bool ListFilterModel::RecallRows() {
 void ListFilterModel::SetTextDecoder(TextDecoder decode) {
     decode_ = std::move(decode);
     RebuildAll();
-    invalidate();
+    ShowFlaggedRows();
 }
 
 void ListFilterModel::EnsureFileStates() {
@@ -117,12 +219,9 @@ Qt::ItemFlags ListFilterModel::flags(const QModelIndex& index) const {
     return index.isValid() ? ReplayListModel::kRowFlags : Qt::NoItemFlags;
 }
 
-bool ListFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    return !sourceParent.isValid() && IsShown(static_cast<std::size_t>(sourceRow));
-}
-
 void ListFilterModel::RowsInserted(int first, int last) {
     recent_.clear();
+    const int place = ShownBefore(static_cast<std::size_t>(first));
     const auto at = static_cast<std::ptrdiff_t>(first);
     const auto count = static_cast<std::size_t>(last - first + 1);
     records_.Insert(static_cast<std::size_t>(first), count);
@@ -135,6 +234,24 @@ void ListFilterModel::RowsInserted(int first, int last) {
             missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
         shown_[i] = RowMatches(i) ? 1 : 0;
     }
+    // The new rows that are shown follow each other among the shown rows.
+    const auto begin = shown_.begin() + at;
+    const auto shown = static_cast<int>(std::count(begin, begin + static_cast<std::ptrdiff_t>(count),
+                                                   std::uint8_t{1}));
+    if (shown == 0) {
+        MapRows();
+        return;
+    }
+    beginInsertRows({}, place, place + shown - 1);
+    MapRows();
+    endInsertRows();
+}
+
+void ListFilterModel::RowsAboutToBeRemoved(int first, int last) {
+    const int place = ShownBefore(static_cast<std::size_t>(first));
+    const int end = ShownBefore(static_cast<std::size_t>(last) + 1);
+    removing_ = end > place;
+    if (removing_) beginRemoveRows({}, place, end - 1);
 }
 
 void ListFilterModel::RowsRemoved(int first, int last) {
@@ -144,26 +261,38 @@ void ListFilterModel::RowsRemoved(int first, int last) {
     records_.Erase(static_cast<std::size_t>(first), static_cast<std::size_t>(last) + 1);
     shown_.erase(shown_.begin() + from, shown_.begin() + to);
     if (missingKnown_) missing_.erase(missing_.begin() + from, missing_.begin() + to);
+    MapRows();
+    if (std::exchange(removing_, false)) endRemoveRows();
 }
 
 void ListFilterModel::RowsChanged(int first, int last) {
     if (first < 0) return;
     recent_.clear();
+    bool shownChanged = false;
     for (int row = first; row <= last && static_cast<std::size_t>(row) < records_.size(); ++row) {
         const auto i = static_cast<std::size_t>(row);
         Record(i);
         if (missingKnown_)
             missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
-        shown_[i] = RowMatches(i) ? 1 : 0;
+        const std::uint8_t shown = RowMatches(i) ? 1 : 0;
+        shownChanged = shownChanged || shown != shown_[i];
+        shown_[i] = shown;
     }
+    // A row that comes or goes is a new set of shown rows, as a keystroke makes one.
+    if (shownChanged) ShowFlaggedRows();
 }
 
 void ListFilterModel::RememberOrder() {
+    persistentBefore_ = persistentIndexList();
+    sourceBefore_.clear();
+    sourceBefore_.reserve(persistentBefore_.size());
+    for (const QModelIndex& index : persistentBefore_)
+        sourceBefore_.append(QPersistentModelIndex(mapToSource(index)));
     orderBefore_.resize(catalogue_.size());
     for (std::size_t i = 0; i < orderBefore_.size(); ++i) orderBefore_[i] = catalogue_.Id(i);
 }
 
-void ListFilterModel::FollowOrder() {
+void ListFilterModel::FollowRecords() {
     recent_.clear();
     if (orderBefore_.size() != records_.size() || orderBefore_.size() != catalogue_.size()) {
         RebuildAll();
@@ -191,6 +320,23 @@ void ListFilterModel::FollowOrder() {
     shown_ = std::move(shown);
     missing_ = std::move(missing);
     orderBefore_.clear();
+}
+
+void ListFilterModel::FollowOrder() {
+    FollowRecords();
+    MapRows();
+    // The catalogue moved its persistent indexes with their rows; the list's follow them.
+    QModelIndexList to;
+    to.reserve(persistentBefore_.size());
+    for (qsizetype i = 0; i < persistentBefore_.size(); ++i) {
+        const QModelIndex source = sourceBefore_[i];
+        const QModelIndex now = mapFromSource(source);
+        to.append(now.isValid() ? index(now.row(), persistentBefore_[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(persistentBefore_, to);
+    persistentBefore_.clear();
+    sourceBefore_.clear();
+    emit layoutChanged();
 }
 
 }  // namespace tallowin

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
+#include <QPersistentModelIndex>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -17,10 +18,15 @@ class ReplayListModel;
 
 // The rows of the list that the filter above it lets through, in catalogue order. It keeps the
 // folded texts of every row (FilterRecord) and a flag per row saying whether the row is shown,
-// so that a keystroke matches every row once (FilterQuery::MatchAll) and the proxy only reads
-// the flags. A new query rebuilds the mapping in one pass (a layout change, which keeps the
-// selection on rows that stay shown); a single row that changes is tested again on its own.
-class ListFilterModel final : public QSortFilterProxyModel {
+// so that a keystroke matches every row once (FilterQuery::MatchAll) and the mapping is one
+// pass over the flags. A new query is one layout change, which keeps the selection on rows
+// that stay shown; a row inserted, removed or changed in the catalogue is filtered on its own.
+// The proxy never sorts: a header click reorders the catalogue itself, and the proxy follows.
+//
+// A proxy of its own rather than QSortFilterProxyModel: the view asks for an index of every
+// row at each layout, and with 100,000 rows the general proxy's mapping was a good part of a
+// keystroke, in building it and in each index it handed out.
+class ListFilterModel final : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
@@ -42,22 +48,40 @@ public:
     std::size_t ShownCount() const { return static_cast<std::size_t>(rowCount()); }
     std::size_t TotalCount() const { return records_.size(); }
 
-    // The source's flags, which are the same for every row. The tree view asks for every row at
-    // each layout, and the proxy's own answer maps each index to the source first.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    // The captions whether or not any row is shown.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // The source's flags, which are the same for every row.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
     // Builds the record of the catalogue row at `position`.
     void Record(std::size_t position);
     void RebuildAll();
     void RowsInserted(int first, int last);
+    void RowsAboutToBeRemoved(int first, int last);
     void RowsRemoved(int first, int last);
     void RowsChanged(int first, int last);
     void RememberOrder();
     void FollowOrder();
+    // Moves each row's texts and flags with its entry after the catalogue's reorder.
+    void FollowRecords();
+    // The shown rows in order (rows_) and each catalogue row's place among them (places_),
+    // from the flags.
+    void MapRows();
+    // A new set of shown rows as one layout change: the persistent indexes (selection, current
+    // row) follow their rows, or go when their row is hidden.
+    void ShowFlaggedRows();
+    // How many catalogue rows before `position` are shown.
+    int ShownBefore(std::size_t position) const;
     // The file-missing flags, read from the disk the first time a query asks about them.
     void EnsureFileStates();
     bool RowMatches(std::size_t position) const;
@@ -74,6 +98,13 @@ private:
     std::vector<std::uint8_t> missing_;
     bool missingKnown_ = false;
     std::vector<RowId> orderBefore_;
+    std::vector<int> rows_;    // the catalogue row of each shown row
+    std::vector<int> places_;  // the shown row of each catalogue row, or -1
+    // Across a reorder of the catalogue: each persistent index of the proxy, and where it was
+    // in the catalogue (which moves it with its row).
+    QModelIndexList persistentBefore_;
+    QList<QPersistentModelIndex> sourceBefore_;
+    bool removing_ = false;  // between the catalogue's announcement of a removal and its end
     // The rows the last few queries showed, newest first, so that taking keystrokes back finds
     // their rows without matching every row again. A change to any row forgets them all.
     struct RecentRows {

@@ -1,0 +1,156 @@
+#include "search/ListFilterModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <string>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/ColumnLayout.h"
+#include "view/ReplayListModel.h"
+
+namespace tallowin {
+namespace {
+
+// A catalogue of rows named by their maps, under the filter, watched by Qt's model tester
+// through every change. The selection stands for what the user has selected in the list.
+struct FilteredList {
+    Catalogue catalogue;
+    ReplayListModel model{catalogue};
+    ListFilterModel filter{model};
+    QAbstractItemModelTester tester{&filter, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QItemSelectionModel selection{&filter};
+
+    void Add(std::initializer_list<const char*> maps) {
+        std::vector<TReplayEntry> entries;
+        for (const char* map : maps) entries.emplace_back().Map = map;
+        catalogue.AppendEntries(std::move(entries));
+    }
+    void Query(const char* text) { filter.SetQuery(FilterQuery::Parse(text)); }
+
+    static std::string MapOf(const QModelIndex& index) {
+        const auto* entry = index.data(ReplayListModel::EntryRole).value<const TReplayEntry*>();
+        return entry ? entry->Map : "?";
+    }
+    // The maps of the rows shown, top to bottom, e.g. "a1 b1".
+    std::string Shown() const {
+        std::string names;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            names += (row ? " " : "") + MapOf(filter.index(row, 0));
+        return names;
+    }
+    std::string Selected() const {
+        std::string names;
+        for (const QModelIndex& index : selection.selectedRows())
+            names += (names.empty() ? "" : " ") + MapOf(index);
+        return names;
+    }
+    // Every shown row maps to a catalogue row the filter shows, in catalogue order, and back.
+    void CheckMapping() const {
+        int previous = -1;
+        std::size_t shown = 0;
+        for (int row = 0; row < filter.rowCount(); ++row) {
+            const QModelIndex source = filter.mapToSource(filter.index(row, kColMap));
+            ASSERT_TRUE(source.isValid());
+            ASSERT_EQ(source.column(), kColMap);
+            ASSERT_GT(source.row(), previous);
+            ASSERT_TRUE(filter.IsShown(static_cast<std::size_t>(source.row())));
+            ASSERT_EQ(filter.mapFromSource(source), filter.index(row, kColMap));
+            previous = source.row();
+        }
+        for (std::size_t i = 0; i < catalogue.size(); ++i) shown += filter.IsShown(i);
+        ASSERT_EQ(shown, static_cast<std::size_t>(filter.rowCount()));
+    }
+    void Select(const char* map) {
+        for (int row = 0; row < filter.rowCount(); ++row) {
+            if (MapOf(filter.index(row, 0)) == map)
+                selection.select(filter.index(row, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+};
+
+// Each change the catalogue and the user make: the rows shown, the selection that survives it
+// and a mapping that holds, under the model tester's checks of every signal.
+TEST(ListFilterModel, FollowsQueriesAndEveryChangeOfTheCatalogue) {
+    FilteredList list;
+    list.Add({"a1", "b1", "a2", "b2", "a3"});
+    EXPECT_EQ(list.Shown(), "a1 b1 a2 b2 a3");
+    list.Select("a2");
+    list.Select("b2");
+
+    list.Query("map:a");
+    EXPECT_EQ(list.Shown(), "a1 a2 a3");
+    EXPECT_EQ(list.Selected(), "a2");  // b2 went with its row
+    list.CheckMapping();
+
+    list.Add({"b3", "a4"});  // one hidden, one shown
+    EXPECT_EQ(list.Shown(), "a1 a2 a3 a4");
+    list.CheckMapping();
+
+    list.catalogue.Entry(1).Map = "a-now";  // b1 comes in
+    list.catalogue.NotifyChanged(1);
+    EXPECT_EQ(list.Shown(), "a1 a-now a2 a3 a4");
+    EXPECT_EQ(list.Selected(), "a2");
+    list.catalogue.Entry(0).Map = "gone";  // a1 goes
+    list.catalogue.NotifyChanged(0);
+    EXPECT_EQ(list.Shown(), "a-now a2 a3 a4");
+    list.CheckMapping();
+
+    // Rows: gone a-now a2 b2 a3 b3 a4. Remove b2 and a3 (hidden and shown together), then gone.
+    list.catalogue.DeleteRows({3, 4});
+    EXPECT_EQ(list.Shown(), "a-now a2 a4");
+    list.catalogue.Delete(0);
+    EXPECT_EQ(list.Shown(), "a-now a2 a4");
+    EXPECT_EQ(list.Selected(), "a2");
+    list.CheckMapping();
+
+    // Rows: a-now a2 b3 a4. A header click reverses them: the selection moves with a2.
+    list.catalogue.Reorder({3, 2, 1, 0});
+    EXPECT_EQ(list.Shown(), "a4 a2 a-now");
+    EXPECT_EQ(list.Selected(), "a2");
+    list.CheckMapping();
+
+    list.Query("");
+    EXPECT_EQ(list.Shown(), "a4 b3 a2 a-now");
+    EXPECT_EQ(list.Selected(), "a2");
+    list.Query("nothing");
+    EXPECT_EQ(list.Shown(), "");
+    // The captions stay when no row is shown.
+    EXPECT_EQ(list.filter.headerData(kColMap, Qt::Horizontal).toString(),
+              list.model.headerData(kColMap, Qt::Horizontal, Qt::DisplayRole).toString());
+    list.Query("map:b");
+    EXPECT_EQ(list.Shown(), "b3");
+
+    list.catalogue.Rebuild([](Catalogue& rows) {
+        rows.Clear();
+        rows.AppendEntry().Map = "b9";  // told as one reset when the fill is done
+        rows.AppendEntry().Map = "c9";
+    });
+    EXPECT_EQ(list.Shown(), "b9");
+    list.CheckMapping();
+}
+
+// A change that leaves a row shown is told as a change of that row alone.
+TEST(ListFilterModel, AChangedShownRowIsToldAsChangedInItsPlace) {
+    FilteredList list;
+    list.Add({"a1", "b1", "a2"});
+    list.Query("map:a");
+    QSignalSpy changed(&list.filter, &QAbstractItemModel::dataChanged);
+    QSignalSpy layout(&list.filter, &QAbstractItemModel::layoutChanged);
+    list.catalogue.Entry(2).Map = "a2 renamed";
+    list.catalogue.NotifyChanged(2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), list.filter.index(1, 0));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), list.filter.index(1, kColumnCount - 1));
+    EXPECT_EQ(layout.count(), 0);
+    list.catalogue.Entry(1).Map = "b1 moved";  // hidden before and after: nothing to tell
+    list.catalogue.NotifyChanged(1);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+}  // namespace
+}  // namespace tallowin
