@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
     }
     report("all", all,
            std::to_string(all.wall.size()) + " keystrokes, " + std::to_string(kRows) + " entries");
+    const auto over = std::count_if(all.wall.begin(), all.wall.end(), [](double ms) { return ms >= 30; });
+    std::printf("keystrokes of 30 ms or more (wall): %td\n", over);
 
     std::printf("\nsteps, processor ms               median     p90     max\n");
     const auto step = [&steps](const char* name, double Steps::*part) {

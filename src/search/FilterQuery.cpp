@@ -80,11 +80,14 @@ std::size_t InParts(std::size_t rows, const Sweep& sweep) {
 std::size_t FilterQuery::MatchAll(std::span<const FilterRecord> records,
                                   std::span<const std::uint8_t> fileMissing,
                                   std::vector<std::uint8_t>& visible) const {
-    visible.assign(records.size(), 0);
-    if (terms_.empty()) {
-        std::fill(visible.begin(), visible.end(), std::uint8_t{1});
-        return records.size();
-    }
+    visible.assign(records.size(), 1);
+    return Sweep(records, fileMissing, visible);
+}
+
+std::size_t FilterQuery::Sweep(std::span<const FilterRecord> records,
+                               std::span<const std::uint8_t> fileMissing,
+                               std::vector<std::uint8_t>& visible) const {
+    if (terms_.empty()) return static_cast<std::size_t>(std::count(visible.begin(), visible.end(), 1));
     const auto missing = [&fileMissing](std::size_t i) {
         return i < fileMissing.size() && fileMissing[i] != 0;
     };
@@ -96,14 +99,15 @@ std::size_t FilterQuery::MatchAll(std::span<const FilterRecord> records,
         return InParts(records.size(), [&](std::size_t from, std::size_t to) {
             std::size_t count = 0;
             for (std::size_t i = from; i < to; ++i) {
+                if (visible[i] == 0) continue;
                 const FilterRecord& r = records[i];
-                if (firstHolds(r, i) == first.negated) continue;
                 const bool gone = missing(i);
-                if (std::all_of(rest.begin(), rest.end(),
-                                [&](const Term& t) { return Holds(t, r, gone) != t.negated; })) {
-                    visible[i] = 1;
-                    ++count;
-                }
+                const bool match =
+                    firstHolds(r, i) != first.negated &&
+                    std::all_of(rest.begin(), rest.end(),
+                                [&](const Term& t) { return Holds(t, r, gone) != t.negated; });
+                visible[i] = match ? 1 : 0;
+                count += match ? 1 : 0;
             }
             return count;
         });
@@ -158,16 +162,7 @@ std::size_t FilterQuery::MatchShown(std::span<const FilterRecord> records,
                                     std::span<const std::uint8_t> fileMissing,
                                     std::vector<std::uint8_t>& visible) const {
     visible.resize(records.size(), 0);
-    return InParts(records.size(), [&](std::size_t from, std::size_t to) {
-        std::size_t count = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            if (visible[i] == 0) continue;
-            const bool gone = i < fileMissing.size() && fileMissing[i] != 0;
-            visible[i] = Matches(records[i], gone) ? 1 : 0;
-            count += visible[i];
-        }
-        return count;
-    });
+    return Sweep(records, fileMissing, visible);
 }
 
 }  // namespace tallowin

@@ -114,6 +114,11 @@ private:
     friend class FilterQueryParser;
 
     static bool Holds(const Term& term, const FilterRecord& record, bool fileMissing);
+    // Tests the rows whose flag is 1 and clears the flags of those that do not match; returns
+    // how many match.
+    std::size_t Sweep(std::span<const FilterRecord> records,
+                      std::span<const std::uint8_t> fileMissing,
+                      std::vector<std::uint8_t>& visible) const;
     // Whether every record that `narrow` accepts is accepted by `wide`.
     static bool Within(const Term& narrow, const Term& wide);
 
