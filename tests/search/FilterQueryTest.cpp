@@ -313,5 +313,47 @@ TEST(FilterQuery, MatchShownTestsOnlyTheRowsShownBefore) {
     EXPECT_EQ(visible, (std::vector<std::uint8_t>{0, 1, 0}));
 }
 
+// A list long enough to be matched on several threads gives each row the flag it gets alone,
+// whichever kind of term comes first, with file states and earlier rows to narrow.
+TEST(FilterQuery, ALongListMatchesAsEachRowDoesAlone) {
+    constexpr std::size_t kRows = 70'001;  // parts of unequal size, none empty
+    const char* const maps[] = {"Lost Temple", "Python", "Jungle Story", "Destination"};
+    const char* const names[] = {"Bob", "Éric", "박정석", "ann"};
+    FilterRecordTable table;
+    table.Insert(0, kRows);
+    std::vector<std::uint8_t> missing(kRows);
+    for (std::size_t i = 0; i < kRows; ++i) {
+        TReplayEntry e = test::ExampleEntry("C:\\r\\" + std::to_string(i) + ".rep");
+        e.Map = maps[i % 4];
+        e.Winners[0] = {names[(i / 4) % 4], static_cast<std::uint8_t>(i % 3)};
+        e.Losers[0] = {names[(i / 16) % 4], static_cast<std::uint8_t>((i / 3) % 3)};
+        e.Rating = static_cast<std::int32_t>(i % 11);
+        e.Comments = i % 7 == 0 ? "gg wp" : "";
+        table.Set(i, e, TextDecoder());
+        missing[i] = i % 5 == 0 ? 1 : 0;
+    }
+    const char* const queries[] = {"temple",  "-gg p:bob", "rating>=7 éric", "zvt",
+                                   "dead -p", "7.rep",     "nothing",        ""};
+    std::vector<std::uint8_t> earlier;
+    FilterQuery::Parse("e").MatchAll(table.Records(), missing, earlier);
+    for (const char* text : queries) {
+        SCOPED_TRACE(text);
+        const FilterQuery query = FilterQuery::Parse(text);
+        std::vector<std::uint8_t> all, shown = earlier;
+        const std::size_t count = query.MatchAll(table.Records(), missing, all);
+        const std::size_t shownCount = query.MatchShown(table.Records(), missing, shown);
+        std::size_t expected = 0, expectedShown = 0;
+        for (std::size_t i = 0; i < kRows; ++i) {
+            const bool match = query.Matches(table[i], missing[i] != 0);
+            ASSERT_EQ(all[i], match ? 1 : 0) << "row " << i;
+            ASSERT_EQ(shown[i], match && earlier[i] ? 1 : 0) << "row " << i;
+            expected += match;
+            expectedShown += match && earlier[i];
+        }
+        EXPECT_EQ(count, expected);
+        EXPECT_EQ(shownCount, expectedShown);
+    }
+}
+
 }  // namespace
 }  // namespace tallowin
