@@ -28,8 +28,12 @@ namespace {
 constexpr std::size_t kRows = 100'000;
 
 const char* const kQueries[] = {
-    "temple", "p:storm map:temple rating>=5", "zvt temple -gg length>20m",
-    "\"nothing like this\"", "date>=2004-01 -bw", "foo:x map:lost",
+    "temple",
+    "p:storm map:temple rating>=5",
+    "zvt temple -gg length>20m",
+    "\"nothing like this\"",
+    "date>=2004-01 -bw",
+    "foo:x map:lost",
 };
 
 double ProcessorMs() {
@@ -127,7 +131,8 @@ int main(int argc, char** argv) {
     }
     report("all", all,
            std::to_string(all.wall.size()) + " keystrokes, " + std::to_string(kRows) + " entries");
-    const auto over = std::count_if(all.wall.begin(), all.wall.end(), [](double ms) { return ms >= 30; });
+    const auto over =
+        std::count_if(all.wall.begin(), all.wall.end(), [](double ms) { return ms >= 30; });
     std::printf("keystrokes of 30 ms or more (wall): %td\n", over);
 
     std::printf("\nsteps, processor ms               median     p90     max\n");
@@ -143,7 +148,8 @@ int main(int argc, char** argv) {
 
     std::sort(steps.begin(), steps.end(),
               [](const Steps& a, const Steps& b) { return a.Total() > b.Total(); });
-    std::printf("\nslowest keystrokes, processor ms   filter  layout   paint  (field after the key)\n");
+    std::printf(
+        "\nslowest keystrokes, processor ms   filter  layout   paint  (field after the key)\n");
     for (std::size_t i = 0; i < std::min<std::size_t>(8, steps.size()); ++i)
         std::printf("%33.2f %7.2f %7.2f %7.2f  \"%s\"\n", steps[i].Total(), steps[i].filter,
                     steps[i].layout, steps[i].paint, steps[i].text.c_str());

@@ -87,7 +87,8 @@ std::size_t FilterQuery::MatchAll(std::span<const FilterRecord> records,
 std::size_t FilterQuery::Sweep(std::span<const FilterRecord> records,
                                std::span<const std::uint8_t> fileMissing,
                                std::vector<std::uint8_t>& visible) const {
-    if (terms_.empty()) return static_cast<std::size_t>(std::count(visible.begin(), visible.end(), 1));
+    if (terms_.empty())
+        return static_cast<std::size_t>(std::count(visible.begin(), visible.end(), 1));
     const auto missing = [&fileMissing](std::size_t i) {
         return i < fileMissing.size() && fileMissing[i] != 0;
     };
@@ -102,10 +103,10 @@ std::size_t FilterQuery::Sweep(std::span<const FilterRecord> records,
                 if (visible[i] == 0) continue;
                 const FilterRecord& r = records[i];
                 const bool gone = missing(i);
-                const bool match =
-                    firstHolds(r, i) != first.negated &&
-                    std::all_of(rest.begin(), rest.end(),
-                                [&](const Term& t) { return Holds(t, r, gone) != t.negated; });
+                const bool match = firstHolds(r, i) != first.negated &&
+                                   std::all_of(rest.begin(), rest.end(), [&](const Term& t) {
+                                       return Holds(t, r, gone) != t.negated;
+                                   });
                 visible[i] = match ? 1 : 0;
                 count += match ? 1 : 0;
             }

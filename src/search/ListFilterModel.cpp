@@ -46,8 +46,8 @@ ListFilterModel::ListFilterModel(ReplayListModel& source, QObject* parent)
 }
 
 QModelIndex ListFilterModel::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size() ||
-        column >= columnCount())
+    if (parent.isValid() || row < 0 || column < 0 ||
+        static_cast<std::size_t>(row) >= rows_.size() || column >= columnCount())
         return {};
     return createIndex(row, column);
 }
@@ -117,8 +117,7 @@ void ListFilterModel::ShowFlaggedRows() {
     std::vector<int> catalogueRows;
     catalogueRows.reserve(static_cast<std::size_t>(from.size()));
     for (const QModelIndex& index : from) {
-        const bool mapped =
-            index.isValid() && static_cast<std::size_t>(index.row()) < rows_.size();
+        const bool mapped = index.isValid() && static_cast<std::size_t>(index.row()) < rows_.size();
         catalogueRows.push_back(mapped ? rows_[static_cast<std::size_t>(index.row())] : -1);
     }
     MapRows();
@@ -236,8 +235,8 @@ void ListFilterModel::RowsInserted(int first, int last) {
     }
     // The new rows that are shown follow each other among the shown rows.
     const auto begin = shown_.begin() + at;
-    const auto shown = static_cast<int>(std::count(begin, begin + static_cast<std::ptrdiff_t>(count),
-                                                   std::uint8_t{1}));
+    const auto shown = static_cast<int>(
+        std::count(begin, begin + static_cast<std::ptrdiff_t>(count), std::uint8_t{1}));
     if (shown == 0) {
         MapRows();
         return;

@@ -17,10 +17,11 @@ QFont TestFont(int pixels, bool antialias = true) {
     return font;
 }
 
-// A white image with `draw` done on it in black, in `font`.
+// A white image with `draw` done on it in black, in `font`, on a screen of that pixel ratio.
 template <typename Draw>
-QImage Painted(const QFont& font, Draw&& draw) {
-    QImage image(420, 40, QImage::Format_RGB32);
+QImage Painted(const QFont& font, Draw&& draw, qreal ratio = 1) {
+    QImage image(QSize(420, 40) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
@@ -38,44 +39,52 @@ TEST(ShapedText, DrawsEveryPixelAsDrawTextDoes) {
     underlined.setUnderline(true);
     QFont struck = TestFont(12);
     struck.setStrikeOut(true);
-    const QFont fonts[] = {TestFont(11), TestFont(11, false), bold, underlined, struck,
-                           TestFont(17)};
+    const QFont fonts[] = {TestFont(11), TestFont(11, false), bold, underlined,
+                           struck,       TestFont(17)};
     const QString texts[] = {
         QStringLiteral("Lost Temple"),
-        QStringLiteral("AVAT To Wa. fi ffl"),            // kerning pairs and ligatures
-        QStringLiteral("Éric çé Ærø Σίσυφος"),           // accents, Greek
-        QStringLiteral("이영호 vs 이제동"),              // a fallback font inside the text
-        QStringLiteral("투혼"),                          // a fallback font alone
-        QStringLiteral("Дмитрий 1:02:03 10240K"),        // Cyrillic, a length, a size
-        QStringLiteral("Cafe\u0301 nai\u0308ve"),        // combining accents
-        QStringLiteral("שלום abc مرحبا"),                // right to left within left to right
-        QStringLiteral("tab\there"),                     // a control: drawText's own way
+        QStringLiteral("AVAT To Wa. fi ffl"),      // kerning pairs and ligatures
+        QStringLiteral("Éric çé Ærø Σίσυφος"),     // accents, Greek
+        QStringLiteral("이영호 vs 이제동"),        // a fallback font inside the text
+        QStringLiteral("투혼"),                    // a fallback font alone
+        QStringLiteral("Дмитрий 1:02:03 10240K"),  // Cyrillic, a length, a size
+        QStringLiteral("Cafe\u0301 nai\u0308ve"),  // combining accents
+        QStringLiteral("שלום abc مرحبا"),          // right to left within left to right
+        QStringLiteral("tab\there"),               // a control: drawText's own way
         QStringLiteral("trailing blank "),
         QStringLiteral(" "),
         QString(),
-        QString::fromUtf8("\xF0\x9F\x8E\xAE game"),      // outside the Basic Multilingual Plane
+        QString::fromUtf8("\xF0\x9F\x8E\xAE game"),  // outside the Basic Multilingual Plane
     };
-    for (const QFont& font : fonts) {
-        ShapedTextCache cache;
-        for (const QString& text : texts) {
-            SCOPED_TRACE(text.toStdString() + " in " + font.toString().toStdString());
-            const QPoint baseline(7, 25);
-            int width = -1;
-            for (int pass = 0; pass < 2; ++pass) {  // shaped, then from the cache
-                const QImage cached = Painted(font, [&](QPainter& painter) {
-                    const ShapedTextCache::Line& line = cache.Shaped(painter, text);
-                    width = line.width;
-                    // Only decorated fonts and controls take drawText's way; the rest must
-                    // really come from the cached glyphs for this comparison to mean anything.
-                    const bool decorated = font.underline() || font.strikeOut();
-                    EXPECT_EQ(line.plain, text.isEmpty() || (!decorated && !text.contains('\t')));
-                    ShapedTextCache::Draw(painter, baseline, line);
-                });
-                const QImage direct = Painted(
-                    font, [&](QPainter& painter) { painter.drawText(baseline, text); });
-                ASSERT_EQ(cached, direct) << "pass " << pass;
+    for (const qreal ratio : {1.0, 2.0}) {  // a scaled screen draws the same texts finer
+        for (const QFont& font : fonts) {
+            ShapedTextCache cache;
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toStdString() + " in " + font.toString().toStdString() + " at " +
+                             std::to_string(ratio));
+                const QPoint baseline(7, 25);
+                int width = -1;
+                for (int pass = 0; pass < 2; ++pass) {  // shaped, then from the cache
+                    const QImage cached = Painted(
+                        font,
+                        [&](QPainter& painter) {
+                            const ShapedTextCache::Line& line = cache.Shaped(painter, text);
+                            width = line.width;
+                            // Only decorated fonts and controls take drawText's way; the rest must
+                            // really come from the cached glyphs for this comparison to mean
+                            // anything.
+                            const bool decorated = font.underline() || font.strikeOut();
+                            EXPECT_EQ(line.plain,
+                                      text.isEmpty() || (!decorated && !text.contains('\t')));
+                            ShapedTextCache::Draw(painter, baseline, line);
+                        },
+                        ratio);
+                    const QImage direct = Painted(
+                        font, [&](QPainter& painter) { painter.drawText(baseline, text); }, ratio);
+                    ASSERT_EQ(cached, direct) << "pass " << pass;
+                }
+                EXPECT_EQ(width, QFontMetrics(font, nullptr).horizontalAdvance(text));
             }
-            EXPECT_EQ(width, QFontMetrics(font, nullptr).horizontalAdvance(text));
         }
     }
 }
@@ -106,12 +115,15 @@ TEST(ShapedText, WrapsAtWordsAndKeepsOnlyTheLinesThatFit) {
         QStringList lines;
     };
     const Case cases[] = {
-        {QStringLiteral("Carriers vs Goliaths long game"), 9,
+        {QStringLiteral("Carriers vs Goliaths long game"),
+         9,
          {QStringLiteral("Carriers vs"), QStringLiteral("Goliaths"), QStringLiteral("long game")}},
-        {QStringLiteral("Carriers vs Goliaths long game"), 2,
+        {QStringLiteral("Carriers vs Goliaths long game"),
+         2,
          {QStringLiteral("Carriers vs"), QStringLiteral("Goliaths")}},
         {QStringLiteral("Carriers vs Goliaths long game"), 0, {}},
-        {QStringLiteral("Supercalifragilistic"), 9,
+        {QStringLiteral("Supercalifragilistic"),
+         9,
          {QStringLiteral("Supercalifr"), QStringLiteral("agilistic")}},
         {QString(), 3, {QString()}},
     };
@@ -121,8 +133,8 @@ TEST(ShapedText, WrapsAtWordsAndKeepsOnlyTheLinesThatFit) {
         QStringList lines;
         std::vector<int> widths;
         Painted(font, [&](QPainter& painter) {
-            for (const ShapedTextCache::Line& line : cache.Wrapped(painter, c.text, width,
-                                                                   c.fitting)) {
+            for (const ShapedTextCache::Line& line :
+                 cache.Wrapped(painter, c.text, width, c.fitting)) {
                 lines.push_back(line.text);
                 widths.push_back(line.width);
             }
