@@ -4,8 +4,8 @@
 // new mapping, the count in the status bar and a repaint of the list.
 // Goal: every keystroke under 30 ms. The time of the whole process on the processor is shown
 // beside the wall-clock time: on a machine shared with other work the two part. The slowest
-// keystrokes follow, split into the filter (parse, match, the proxy's mapping), the list's
-// layout and the repaint.
+// keystrokes follow, split into the filter (parse, match, the proxy's mapping and the list's
+// layout of its rows), what the event loop does next (scroll bars, the count) and the repaint.
 #include <QApplication>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -45,8 +45,8 @@ double ProcessorMs() {
 // Processor time of the three steps of one keystroke.
 struct Steps {
     std::string text;
-    double filter = 0, layout = 0, paint = 0;
-    double Total() const { return filter + layout + paint; }
+    double filter = 0, after = 0, paint = 0;
+    double Total() const { return filter + after + paint; }
 };
 
 struct Times {
@@ -82,17 +82,24 @@ int main(int argc, char** argv) {
     bench::CatalogueGenerator(17).Fill(form.catalogue(), kRows);
     QCoreApplication::processEvents();
 
+    // A keystroke whose list is painted twice (a paint that had to lay the rows out first asks
+    // for another) is counted: it should not happen.
+    int paints = 0;
+    QObject::connect(form.ReplayList, &ReplayListView::painted, [&paints] { ++paints; });
+    int doubles = 0;
     Times times;
     std::vector<Steps> steps;
-    const auto keystroke = [&form, &times, &steps](const std::string& text) {
+    const auto keystroke = [&form, &times, &steps, &paints, &doubles](const std::string& text) {
         const auto start = std::chrono::steady_clock::now();
         const double startProcessor = ProcessorMs();
         form.FilterChanged(QString::fromStdString(text));
         const double filtered = ProcessorMs();
-        QCoreApplication::processEvents();  // the list lays its rows out again
+        QCoreApplication::processEvents();  // what the keystroke posted: scroll bars, the count
         const double laidOut = ProcessorMs();
+        paints = 0;
         form.ReplayList->viewport()->repaint();
         QCoreApplication::processEvents();
+        doubles += paints > 1;
         const double end = ProcessorMs();
         steps.push_back({text, filtered - startProcessor, laidOut - filtered, end - laidOut});
         times.processor.push_back(end - startProcessor);
@@ -143,15 +150,16 @@ int main(int argc, char** argv) {
                     Percentile(values, 0.9), *std::max_element(values.begin(), values.end()));
     };
     step("filter", &Steps::filter);
-    step("layout", &Steps::layout);
+    step("after", &Steps::after);
     step("paint", &Steps::paint);
 
     std::sort(steps.begin(), steps.end(),
               [](const Steps& a, const Steps& b) { return a.Total() > b.Total(); });
     std::printf(
-        "\nslowest keystrokes, processor ms   filter  layout   paint  (field after the key)\n");
+        "\nslowest keystrokes, processor ms   filter   after   paint  (field after the key)\n");
     for (std::size_t i = 0; i < std::min<std::size_t>(8, steps.size()); ++i)
         std::printf("%33.2f %7.2f %7.2f %7.2f  \"%s\"\n", steps[i].Total(), steps[i].filter,
-                    steps[i].layout, steps[i].paint, steps[i].text.c_str());
+                    steps[i].after, steps[i].paint, steps[i].text.c_str());
+    std::printf("keystrokes whose list was painted twice: %d\n", doubles);
     return 0;
 }

@@ -25,6 +25,10 @@ public:
     // shared image list unless replaced.
     void SetPictureSource(PictureSource source);
 
+    // Lays the rows out now rather than at the next pass of the event loop. A paint that came
+    // first would lay them out itself and then ask for the whole list to be painted again.
+    void LayOutNow() { executeDelayedItemsLayout(); }
+
     // Told, after the paint, that a cell could not be drawn ("Error Painting Node"); called once
     // until a paint of the whole list succeeds again. By default a plain message box.
     void SetPaintFailureHandler(std::function<void(const QString&)> handler);
