@@ -28,12 +28,8 @@ namespace {
 constexpr std::size_t kRows = 100'000;
 
 const char* const kQueries[] = {
-    "temple",
-    "p:storm map:temple rating>=5",
-    "zvt temple -gg length>20m",
-    "\"nothing like this\"",
-    "date>=2004-01 -bw",
-    "foo:x map:lost",
+    "temple", "p:storm map:temple rating>=5", "zvt temple -gg length>20m",
+    "\"nothing like this\"", "date>=2004-01 -bw", "foo:x map:lost",
 };
 
 double ProcessorMs() {

@@ -66,8 +66,8 @@ void TMainForm::BuildFilter() {
     FilterCount->hide();
     statusBar()->addPermanentWidget(FilterCount);
     // Rows the filter hides change the total without changing the rows shown.
-    for (const QAbstractItemModel* rows :
-         {static_cast<QAbstractItemModel*>(model_), static_cast<QAbstractItemModel*>(Filter)}) {
+    for (const QAbstractItemModel* rows : {static_cast<QAbstractItemModel*>(model_),
+                                           static_cast<QAbstractItemModel*>(Filter)}) {
         connect(rows, &QAbstractItemModel::rowsInserted, this, &TMainForm::ShowFilterCount);
         connect(rows, &QAbstractItemModel::rowsRemoved, this, &TMainForm::ShowFilterCount);
         connect(rows, &QAbstractItemModel::modelReset, this, &TMainForm::ShowFilterCount);
@@ -102,16 +102,15 @@ TMainForm::AddWatch TMainForm::WatchAdditions() const {
 void TMainForm::ReportHiddenAdditions(const AddWatch& watch) {
     // New entries go to the end of the catalogue.
     std::size_t hidden = 0;
-    for (std::size_t i = watch.rowsBefore; i < catalogue_.size(); ++i)
-        hidden += !Filter->IsShown(i);
+    for (std::size_t i = watch.rowsBefore; i < catalogue_.size(); ++i) hidden += !Filter->IsShown(i);
     if (hidden == 0) return;
     const std::size_t added = catalogue_.size() - watch.rowsBefore;
     const QString note =
-        added == 1 ? QStringLiteral("the new entry is hidden by the filter")
-        : hidden == added
-            ? QStringLiteral("the %1 new entries are hidden by the filter").arg(Count(added))
-            : QStringLiteral("%1 of the %2 new entries are hidden by the filter")
-                  .arg(Count(hidden), Count(added));
+        added == 1        ? QStringLiteral("the new entry is hidden by the filter")
+        : hidden == added ? QStringLiteral("the %1 new entries are hidden by the filter")
+                                .arg(Count(added))
+                          : QStringLiteral("%1 of the %2 new entries are hidden by the filter")
+                                .arg(Count(hidden), Count(added));
     // The command's own report stays in front.
     const QString status = StatusBar->currentMessage();
     if (status != watch.statusBefore && !status.isEmpty()) {

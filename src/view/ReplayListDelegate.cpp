@@ -208,8 +208,8 @@ void ReplayListDelegate::DrawTeam(QPainter& painter, const CellRects& cell,
     }
 }
 
-void ReplayListDelegate::DrawWrapped(QPainter& painter, const CellRects& cell, const QString& text,
-                                     const Ink& ink) const {
+void ReplayListDelegate::DrawWrapped(QPainter& painter, const CellRects& cell,
+                                     const QString& text, const Ink& ink) const {
     const int h = painter.fontMetrics().height();
     if (h <= 0) return;
     const int fitting = cell.clip.Height() / h;

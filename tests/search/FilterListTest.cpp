@@ -36,42 +36,14 @@ void AddGames(MainWindow& w) {
         const char* comments;
     };
     const Game games[] = {
-        {"/r/alpha.rep",
-         "The Lost Temple",
-         {"Bob", kZerg},
-         {"Éric", kTerran},
-         7,
-         Time(0, 25, 0),
-         Date(2024, 5, 10),
-         true,
-         "gg wp"},
-        {"/r/beta.rep",
-         "Python",
-         {"박정석", kProtoss},
-         {"bobby", kZerg},
-         3,
-         Time(0, 12, 30),
-         Date(2023, 12, 31),
-         false,
-         "close game"},
-        {"/r/gamma.rep",
-         "Jungle Story",
-         {"Ann", kTerran},
-         {"Dan", kProtoss},
-         9,
-         Time(1, 5, 0),
-         Date(2024, 1, 1),
-         true,
-         ""},
-        {"/maps/temple/delta.rep",
-         "Fighting Spirit",
-         {"Zed", kZerg},
-         {"Yan", kTerran},
-         5,
-         Time(0, 8, 0),
-         Date(2022, 6, 15),
-         true,
-         "good game"},
+        {"/r/alpha.rep", "The Lost Temple", {"Bob", kZerg}, {"Éric", kTerran}, 7, Time(0, 25, 0),
+         Date(2024, 5, 10), true, "gg wp"},
+        {"/r/beta.rep", "Python", {"박정석", kProtoss}, {"bobby", kZerg}, 3, Time(0, 12, 30),
+         Date(2023, 12, 31), false, "close game"},
+        {"/r/gamma.rep", "Jungle Story", {"Ann", kTerran}, {"Dan", kProtoss}, 9, Time(1, 5, 0),
+         Date(2024, 1, 1), true, ""},
+        {"/maps/temple/delta.rep", "Fighting Spirit", {"Zed", kZerg}, {"Yan", kTerran}, 5,
+         Time(0, 8, 0), Date(2022, 6, 15), true, "good game"},
     };
     for (const Game& g : games) {
         TReplayEntry& e = w.catalogue().AppendEntry();
@@ -210,19 +182,10 @@ TEST(FilterList, TakingKeystrokesBackShowsWhatTheShorterTextShows) {
         const char* field;
         const char* shown;
     } steps[] = {
-        {"b", "alpha beta"},
-        {"bo", "alpha beta"},
-        {"bob", "alpha beta"},
-        {"bobb", "beta"},
-        {"bob", "alpha beta"},
-        {"-bob", "gamma delta"},
-        {"bob", "alpha beta"},
-        {"bo", "alpha beta"},
-        {"b", "alpha beta"},
-        {"", "alpha beta gamma delta"},
-        {"g", "alpha beta gamma delta"},
-        {"ga", "beta gamma delta"},
-        {"g", "alpha beta gamma delta"},
+        {"b", "alpha beta"}, {"bo", "alpha beta"}, {"bob", "alpha beta"}, {"bobb", "beta"},
+        {"bob", "alpha beta"}, {"-bob", "gamma delta"}, {"bob", "alpha beta"},
+        {"bo", "alpha beta"}, {"b", "alpha beta"}, {"", "alpha beta gamma delta"},
+        {"g", "alpha beta gamma delta"}, {"ga", "beta gamma delta"}, {"g", "alpha beta gamma delta"},
     };
     for (const auto& step : steps) {
         w.form->FilterChanged(QString::fromUtf8(step.field));
@@ -265,8 +228,7 @@ TEST(FilterList, BadTermsTurnTheFieldRedNameTheProblemAndHideNothing) {
     Type(w, "foo:x");
     EXPECT_TRUE(field.ShowsError());
     EXPECT_NE(field.palette().color(QPalette::Base), normal);
-    EXPECT_TRUE(field.toolTip().startsWith("foo:x: Unknown field"))
-        << field.toolTip().toStdString();
+    EXPECT_TRUE(field.toolTip().startsWith("foo:x: Unknown field")) << field.toolTip().toStdString();
     EXPECT_EQ(Shown(w), "alpha beta gamma delta");
 
     // The good terms still apply; each bad one is named.
@@ -346,7 +308,7 @@ TEST(FilterList, KeysFocusTheFieldAndEscClearsItAndReturnsToTheList) {
     w.form->ReplayList->setFocus();
     QTest::keyClick(w.form->ReplayList, Qt::Key_Slash);
     ASSERT_TRUE(w.form->FilterBox->hasFocus());
-    EXPECT_EQ(w.form->FilterBox->text(), "");         // the key only moves the focus
+    EXPECT_EQ(w.form->FilterBox->text(), "");  // the key only moves the focus
     QTest::keyClicks(w.form->FilterBox, "file:/r/");  // in the field "/" is a character
     w.form->FilterBox->ApplyNow();
     EXPECT_EQ(Shown(w), "alpha beta gamma");
@@ -371,7 +333,7 @@ TEST(FilterList, SortingByHeaderKeepsTheFilterAndTheSelection) {
     MainWindow w;
     AddGames(w);
     Type(w, "bw");
-    w.Select({0, 2});                           // alpha and delta
+    w.Select({0, 2});  // alpha and delta
     w.form->ReplayListHeaderClick(kColRating);  // ascending
     EXPECT_EQ(Shown(w), "delta alpha gamma");
     w.form->ReplayListHeaderClick(kColRating);  // descending

@@ -197,8 +197,8 @@ TEST(ReplayListView, AProxyOnTopShowsTheSameCells) {
     list.view.setModel(&proxy);
     for (int column = 0; column < kColumnCount; ++column)
         list.view.header()->resizeSection(column, kDesignedWidths[static_cast<unsigned>(column)]);
-    list.view.selectionModel()->select(proxy.index(0, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.view.selectionModel()->select(proxy.index(0, 0), QItemSelectionModel::Select |
+                                                              QItemSelectionModel::Rows);
     const QImage proxied = list.Render();
     int width = 0;
     for (int w : kDesignedWidths) width += w;
