@@ -5,7 +5,8 @@
 // Goal: every keystroke under 30 ms. The time of the whole process on the processor is shown
 // beside the wall-clock time: on a machine shared with other work the two part. The slowest
 // keystrokes follow, split into the filter (parse, match, the proxy's mapping and the list's
-// layout of its rows), what the event loop does next (scroll bars, the count) and the repaint.
+// layout of its rows), the event pass that follows (scroll bars, the count and, as a rule, the
+// list's paint) and a paint that pass left for later, if any.
 #include <QApplication>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -83,17 +84,24 @@ int main(int argc, char** argv) {
     int paints = 0;
     QObject::connect(form.ReplayList, &ReplayListView::painted, [&paints] { ++paints; });
     int doubles = 0;
+    int late = 0;
     Times times;
     std::vector<Steps> steps;
-    const auto keystroke = [&form, &times, &steps, &paints, &doubles](const std::string& text) {
+    const auto keystroke = [&form, &times, &steps, &paints, &doubles, &late](const std::string& text) {
         const auto start = std::chrono::steady_clock::now();
         const double startProcessor = ProcessorMs();
         form.FilterChanged(QString::fromStdString(text));
         const double filtered = ProcessorMs();
-        QCoreApplication::processEvents();  // what the keystroke posted: scroll bars, the count
-        const double laidOut = ProcessorMs();
         paints = 0;
-        form.ReplayList->viewport()->repaint();
+        // What the keystroke posted (scroll bars, the count) and, as a rule, the list's paint.
+        QCoreApplication::processEvents();
+        const double laidOut = ProcessorMs();
+        // A paint the event pass left for later is made now, so that each keystroke is timed
+        // to its painted list.
+        if (paints == 0) {
+            ++late;
+            form.ReplayList->viewport()->repaint();
+        }
         QCoreApplication::processEvents();
         doubles += paints > 1;
         const double end = ProcessorMs();
@@ -106,6 +114,7 @@ int main(int argc, char** argv) {
     keystroke("warm up");
     keystroke("");
     steps.clear();
+    late = doubles = 0;
 
     const auto report = [](const char* name, const Times& t, const std::string& note) {
         std::printf("%-30s %6.2f %6.2f %6.2f   %6.2f %6.2f %6.2f  %s\n", name,
@@ -146,16 +155,17 @@ int main(int argc, char** argv) {
                     Percentile(values, 0.9), *std::max_element(values.begin(), values.end()));
     };
     step("filter", &Steps::filter);
-    step("after", &Steps::after);
+    step("events", &Steps::after);
     step("paint", &Steps::paint);
 
     std::sort(steps.begin(), steps.end(),
               [](const Steps& a, const Steps& b) { return a.Total() > b.Total(); });
     std::printf(
-        "\nslowest keystrokes, processor ms   filter   after   paint  (field after the key)\n");
+        "\nslowest keystrokes, processor ms   filter  events   paint  (field after the key)\n");
     for (std::size_t i = 0; i < std::min<std::size_t>(8, steps.size()); ++i)
         std::printf("%33.2f %7.2f %7.2f %7.2f  \"%s\"\n", steps[i].Total(), steps[i].filter,
                     steps[i].after, steps[i].paint, steps[i].text.c_str());
-    std::printf("keystrokes whose list was painted twice: %d\n", doubles);
+    std::printf("keystrokes whose list was painted twice: %d; painted after the event pass: %d\n",
+                doubles, late);
     return 0;
 }
