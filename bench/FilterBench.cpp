@@ -34,7 +34,7 @@ const Catalogue& SharedCatalogue() {
 // The records as the list keeps them: their texts side by side in row order.
 std::unique_ptr<FilterRecordTable> BuildRecords(const Catalogue& catalogue) {
     auto table = std::make_unique<FilterRecordTable>();
-    table->Reserve(catalogue.size());
+    table->Reserve(catalogue.size(), catalogue.size() * 512);  // as the list reserves
     table->Insert(0, catalogue.size());
     for (std::size_t i = 0; i < catalogue.size(); ++i)
         table->Set(i, catalogue.Entry(i), TextDecoder());

@@ -155,7 +155,10 @@ void FilterRecordTable::Clear() {
     used_ = live_ = 0;
 }
 
-void FilterRecordTable::Reserve(std::size_t rows) { records_.reserve(rows); }
+void FilterRecordTable::Reserve(std::size_t rows, std::size_t textBytes) {
+    records_.reserve(rows);
+    if (textBytes > capacity_) LayOut(std::max(textBytes, live_));
+}
 
 void FilterRecordTable::Reorder(std::span<const std::size_t> now) {
     assert(now.size() == records_.size());
@@ -169,7 +172,10 @@ void FilterRecordTable::Reorder(std::span<const std::size_t> now) {
 void FilterRecordTable::Compact(std::size_t extra) {
     // Twice what the rows read: texts replaced or removed since are dropped only when the
     // block is full, and rows added one by one copy the block only now and then.
-    const std::size_t capacity = std::max<std::size_t>(2 * (live_ + extra), 4096);
+    LayOut(std::max<std::size_t>(2 * (live_ + extra), 4096));
+}
+
+void FilterRecordTable::LayOut(std::size_t capacity) {
     auto block = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t used = 0;
     for (FilterRecord& record : records_) {

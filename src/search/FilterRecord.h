@@ -100,7 +100,9 @@ public:
     void Insert(std::size_t position, std::size_t count);
     void Erase(std::size_t first, std::size_t last);  // last excluded
     void Clear();
-    void Reserve(std::size_t rows);
+    // Room for `rows` records and `textBytes` of their texts. The block is only written as
+    // texts come, so room to spare costs address space, not memory.
+    void Reserve(std::size_t rows, std::size_t textBytes = 0);
     // Moves each record to its row's new position: `now[old]` is where the record at `old`
     // goes. `now` must be a permutation of the positions.
     void Reorder(std::span<const std::size_t> now);
@@ -112,6 +114,8 @@ public:
 private:
     // Lays the texts out again in row order in a block with room for `extra` more bytes.
     void Compact(std::size_t extra);
+    // The same in a block of `capacity` bytes (at least what the rows read).
+    void LayOut(std::size_t capacity);
 
     std::vector<FilterRecord> records_;
     std::unique_ptr<char[]> block_;

@@ -7,6 +7,11 @@
 #include "view/ReplayListModel.h"
 
 namespace tallowin {
+namespace {
+
+constexpr std::size_t kTextBytesPerRow = 512;
+
+}  // namespace
 
 ListFilterModel::ListFilterModel(ReplayListModel& source, QObject* parent)
     : QAbstractProxyModel(parent), catalogue_(source.catalogue()) {
@@ -205,7 +210,9 @@ void ListFilterModel::EnsureFileStates() {
 void ListFilterModel::RebuildAll() {
     recent_.clear();
     records_.Clear();
-    records_.Reserve(catalogue_.size());
+    // A generous guess at the texts' size (the generated catalogues average 250 bytes a row):
+    // growing the block as the rows come would copy it several times.
+    records_.Reserve(catalogue_.size(), catalogue_.size() * kTextBytesPerRow);
     records_.Insert(0, catalogue_.size());
     for (std::size_t i = 0; i < catalogue_.size(); ++i) Record(i);
     missingKnown_ = false;

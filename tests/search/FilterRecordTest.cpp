@@ -135,7 +135,12 @@ TEST(FilterRecordTable, EveryRecordReadsItsEntryThroughInsertsChangesRemovalsAnd
         ASSERT_LT(table[i - 1].text.data(), table[i].text.data()) << "row " << i;
     table.Clear();
     rows.clear();
-    insert(0, 5000, 3);
+    // Room reserved for the texts: the rows are filled without laying the block out again.
+    table.Reserve(3, 1 << 16);
+    insert(0, 5000, 1);
+    const char* const first = table[0].text.data();
+    insert(1, 5001, 2);
+    EXPECT_EQ(table[0].text.data(), first);
     check("cleared and filled again");
 }
 
