@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
@@ -220,6 +221,10 @@ void TMainForm::FormCreate() {
             }
         }
 
+        // Without a file, the colours a file without their keys gets, not black on black.
+        ReplayList->Delegate().SetStartColor(Settings.StartColor);
+        ReplayList->Delegate().SetEndColor(Settings.EndColor);
+
         const platform::StarCraftInstall install = services_.locateStarCraft();
         SCPath = install.Path;
         WinePrefix = install.WinePrefix;
@@ -406,10 +411,32 @@ std::vector<std::size_t> TMainForm::SelectedRows() const {
     return rows;
 }
 
+std::size_t TMainForm::SelectCatalogueRows(const std::vector<std::size_t>& rows) {
+    // The other way: rows of the catalogue become rows of the view, or nothing when hidden.
+    QItemSelection selection;
+    QModelIndex first;
+    for (std::size_t row : rows) {
+        const QModelIndex index =
+            Filter->mapFromSource(model_->index(static_cast<int>(row), 0));
+        if (!index.isValid()) continue;
+        selection.select(index, index);
+        if (!first.isValid()) first = index;
+    }
+    QItemSelectionModel& model = *ReplayList->selectionModel();
+    model.select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (first.isValid()) {
+        model.setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        ReplayList->scrollTo(first, QAbstractItemView::EnsureVisible);
+    }
+    ReplayList->viewport()->update();
+    return static_cast<std::size_t>(model.selectedRows().size());
+}
+
 void TMainForm::ReplayListAfterPaint() {
     const std::size_t n = static_cast<std::size_t>(ReplayList->selectionModel()->selectedRows().size());
     DeleteBtn->setEnabled(n >= 1);
     DeleteFileBtn->setEnabled(n >= 1);
+    ReadFactsBtn->setEnabled(n >= 1);
     PropertiesBtn->setEnabled(n >= 1);
     ExportBtn->setEnabled(n >= 1);
     ExploreBtn->setEnabled(n == 1);

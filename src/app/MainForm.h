@@ -115,6 +115,7 @@ public:
     QToolButton* CleanDeadBtn = nullptr;
     QToolButton* RelinkBtn = nullptr;
     QToolButton* DuplicateGamesBtn = nullptr;
+    QToolButton* ReadFactsBtn = nullptr;
     QToolButton* FindBtn = nullptr;
     QToolButton* FindNextBtn = nullptr;
     QToolButton* SettingsBtn = nullptr;
@@ -167,9 +168,10 @@ public:
     void DeleteBtnClick();
     void DeleteFileBtnClick();
     void CleanDeadBtnClick();
-    // Find moved replays and Select duplicate games (MainFormGames.cpp).
+    // Find moved replays, Select duplicate games and Read game facts again (MainFormGames.cpp).
     void RelinkBtnClick();
     void DuplicateGamesBtnClick();
+    void ReadFactsBtnClick();
     void FindBtnClick();
     void FindNextBtnClick();
     void SettingsBtnClick();
@@ -203,6 +205,9 @@ public:
 
     // Catalogue rows of the current selection (shown rows only), in catalogue order.
     std::vector<std::size_t> SelectedRows() const;
+    // Selects exactly these catalogue rows, each through the filter (a hidden row is passed
+    // over), makes the first current and shows it. Returns how many were selected.
+    std::size_t SelectCatalogueRows(const std::vector<std::size_t>& rows);
 
     // The filter: parses the text and shows the rows that match.
     void FilterChanged(const QString& text);

@@ -57,7 +57,11 @@ void TMainForm::DeleteBtnClick() {
 }
 
 void TMainForm::DeleteFileBtnClick() {
-    Guarded([this] { DeleteEntryFiles(Editing(*this), SelectedRows()); });
+    Guarded([this] {
+        if (const QString report = DeleteEntryFiles(Editing(*this), SelectedRows());
+            !report.isEmpty())
+            ShowStatus(report);
+    });
 }
 
 void TMainForm::CleanDeadBtnClick() {

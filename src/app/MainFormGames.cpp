@@ -1,11 +1,11 @@
 #include <QIcon>
-#include <QItemSelection>
-#include <QItemSelectionModel>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/MainForm.h"
 #include "editing/GameCommands.h"
+#include "editing/RereadFacts.h"
+#include "search/ListFilterModel.h"
 #include "view/ImageList.h"
 #include "view/ReplayListView.h"
 
@@ -22,6 +22,9 @@ void TMainForm::BuildGameButtons() {
         add(":/icons/relink.svg", QStringLiteral("Find moved replays"), &TMainForm::RelinkBtnClick);
     DuplicateGamesBtn = add(":/icons/duplicate-games.svg", QStringLiteral("Select duplicate games"),
                             &TMainForm::DuplicateGamesBtnClick);
+    ReadFactsBtn = add(":/icons/read-facts.svg", QStringLiteral("Read game facts again"),
+                       &TMainForm::ReadFactsBtnClick);
+    ReadFactsBtn->setEnabled(false);  // until a row is selected
 }
 
 void TMainForm::RelinkBtnClick() {
@@ -34,20 +37,19 @@ void TMainForm::RelinkBtnClick() {
 
 void TMainForm::DuplicateGamesBtnClick() {
     Guarded([this] {
-        const DuplicateGameRows found = FindDuplicateGameRows(catalogue());
-        QItemSelection selection;
-        for (std::size_t row : found.Rows) {
-            const QModelIndex index = ReplayList->model()->index(static_cast<int>(row), 0);
-            selection.select(index, index);
-        }
-        auto* model = ReplayList->selectionModel();
-        model->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (!found.Rows.empty())
-            model->setCurrentIndex(
-                ReplayList->model()->index(static_cast<int>(found.Rows.front()), 0),
-                QItemSelectionModel::NoUpdate);
-        ReplayList->viewport()->update();
+        const DuplicateGameRows found = FindDuplicateGameRows(
+            catalogue(), [this](std::size_t row) { return Filter->IsShown(row); });
+        SelectCatalogueRows(found.Rows);
         ShowStatus(found.Status);
+    });
+}
+
+void TMainForm::ReadFactsBtnClick() {
+    Guarded([this] {
+        EditingContext context{this, prompter(), catalogue(), SCPath, Settings.ReadReplayFacts,
+                               &texts()};
+        if (const QString report = ReadGameFactsAgain(context, SelectedRows()); !report.isEmpty())
+            ShowStatus(report);
     });
 }
 

@@ -58,7 +58,7 @@ public:
         settings.StartColor = start ? ReadIniColor(*start, kDefaultStartColor) : kDefaultStartColor;
         settings.EndColor = end ? ReadIniColor(*end, kDefaultEndColor) : kDefaultEndColor;
         const auto readFacts = Get(kReadReplayFacts);
-        settings.ReadReplayFacts = readFacts && ReadIniBool(*readFacts, false);
+        settings.ReadReplayFacts = !readFacts || ReadIniBool(*readFacts, true);
         settings.CodePage.reset();
         // A number the program does not offer reads as no choice, and goes at the next save.
         if (const auto codePage = Get(kCodePage)) {
@@ -190,12 +190,12 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
     out += '=';
     AppendIniColor(out, settings.EndColor);
     out += "\r\n";
-    // Only when on: the file of a user who never turned it on stays as it always was, and a
-    // missing key reads as off.
-    if (settings.ReadReplayFacts) {
+    // Only when off: the file of a user who never turned it off stays as it always was, and a
+    // missing key reads as on.
+    if (!settings.ReadReplayFacts) {
         out += kReadReplayFactsKey;
         out += '=';
-        AppendIniBool(out, true);
+        AppendIniBool(out, false);
         out += "\r\n";
     }
     if (settings.CodePage) {
@@ -270,12 +270,12 @@ void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor en
     UpdateIniFile(fileName, writer, [&](IniFile& ini) {
         ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
         ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
-        // The key stands only while the setting is on, so a user who never turns it on keeps
+        // The key stands only while the setting is off, so a user who never turns it off keeps
         // the file other copies of the program write, byte for byte.
         if (readReplayFacts) {
-            ini.WriteString(kSettingsSection, kReadReplayFactsKey, "1");
-        } else {
             ini.DeleteKey(kSettingsSection, kReadReplayFactsKey);
+        } else {
+            ini.WriteString(kSettingsSection, kReadReplayFactsKey, "0");
         }
         if (text.CodePage) {
             ini.WriteString(kSettingsSection, kCodePageKey, std::to_string(*text.CodePage));

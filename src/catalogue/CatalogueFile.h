@@ -28,11 +28,13 @@ inline constexpr TColor kDefaultEndColor = 0;
 // What the main window keeps of the settings section.
 struct CatalogueSettings {
     ColumnLayout Columns;
-    TColor StartColor = 0;
-    TColor EndColor = 0;
-    // Whether added replays get their game facts from their files; off unless the user turned
-    // it on, so that the program adds entries as it always has.
-    bool ReadReplayFacts = false;
+    // As a file without the colour keys has them, also before the first save.
+    TColor StartColor = kDefaultStartColor;
+    TColor EndColor = kDefaultEndColor;
+    // Whether added replays get their game facts from their files; on unless the user turned
+    // it off, so that a new user's first entries show real facts rather than the Add dialog's
+    // defaults.
+    bool ReadReplayFacts = true;
     // Watched replay folders and the copies of every game; all off by default.
     WatchSettings Watch{};
     // The legacy code page of texts that are not UTF-8, as stored: nothing while it is the one
@@ -68,8 +70,8 @@ void SaveList(const std::string& fileName, const Catalogue& catalogue,
 int ReadSavedColumnWidth(const std::string& fileName, int column);
 
 // Writes what the settings dialog keeps in the settings section, in one replacement of the
-// file: both rating colours, and "ReadReplayFacts=1" while replay files are read (the key is
-// removed when that is off), "CodePage" while one is stored and "WriteInCodePage=1" while on.
+// file: both rating colours, and "ReadReplayFacts=0" while replay files are not read (the key
+// is removed when that is on, the default), "CodePage" while one is stored and "WriteInCodePage=1" while on.
 void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
                        bool readReplayFacts, const TextOptions& text, AtomicFileWriter& writer);
 

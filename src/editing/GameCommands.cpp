@@ -141,22 +141,37 @@ QString RelinkMissingEntries(const EditingContext& context, std::string& lastFol
     return summary;
 }
 
-DuplicateGameRows FindDuplicateGameRows(const Catalogue& catalogue) {
+DuplicateGameRows FindDuplicateGameRows(const Catalogue& catalogue,
+                                        const std::function<bool(std::size_t row)>& shown) {
     platform::EntryPathResolver resolver;
     std::vector<std::optional<std::string>> identities;
+    std::vector<std::string> files;
     identities.reserve(catalogue.size());
-    for (std::size_t row = 0; row < catalogue.size(); ++row)
-        identities.push_back(EntryGameIdentity(resolver, catalogue.Entry(row).FileName));
-    DuplicateGames found = FindDuplicateGames(catalogue, identities);
-    QString status = QStringLiteral("Selected %1 among %2")
-                         .arg(CountText(found.Duplicates.size(), "duplicate", "duplicates"))
-                         .arg(CountText(found.Games, "game", "games"));
-    if (found.Unreadable > 0) {
-        status += QStringLiteral("; %1 left out")
-                      .arg(CountText(found.Unreadable, "entry whose file could not be read",
-                                     "entries whose files could not be read"));
+    files.reserve(catalogue.size());
+    for (std::size_t row = 0; row < catalogue.size(); ++row) {
+        const std::string& name = catalogue.Entry(row).FileName;
+        identities.push_back(EntryGameIdentity(resolver, name));
+        files.push_back(platform::FileIdentityKey(resolver.Local(name)));
     }
-    return {std::move(found.Duplicates), status};
+    const DuplicateGames found = FindDuplicateGames(catalogue, identities, files);
+    DuplicateGameRows result;
+    for (std::size_t row : found.Duplicates) {
+        if (shown(row)) result.Rows.push_back(row);
+    }
+    const std::size_t hidden = found.Duplicates.size() - result.Rows.size();
+    QString status = QStringLiteral("Selected %1 among %2")
+                         .arg(CountText(result.Rows.size(), "duplicate", "duplicates"))
+                         .arg(CountText(found.Games, "game", "games"));
+    const auto leftOut = [&status](std::size_t count, const char* one, const char* many) {
+        if (count > 0) status += QStringLiteral("; %1 left out").arg(CountText(count, one, many));
+    };
+    leftOut(hidden, "duplicate hidden by the filter", "duplicates hidden by the filter");
+    leftOut(found.SameFile, "entry naming the same file as the entry kept",
+            "entries naming the same file as the entries kept");
+    leftOut(found.Unreadable, "entry whose file could not be read",
+            "entries whose files could not be read");
+    result.Status = status;
+    return result;
 }
 
 }  // namespace tallowin

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,16 @@ QString RelinkMissingEntries(const EditingContext& context, std::string& lastFol
 std::vector<std::size_t> MissingFileRows(const Catalogue& catalogue);
 
 struct DuplicateGameRows {
-    std::vector<std::size_t> Rows;  // to select
+    std::vector<std::size_t> Rows;  // to select, ascending
     QString Status;
 };
 
 // Select duplicate games: the rows to select, all but one of each game held by several
-// entries, and what the status bar says. Removes nothing.
-DuplicateGameRows FindDuplicateGameRows(const Catalogue& catalogue);
+// entries, and what the status bar says, counting the rows selected. Only rows `shown` by the
+// list are selected; the copies are found among all entries, so that a game is never left
+// without its kept copy. An entry naming the kept entry's file is no copy of the game and is
+// never selected. Removes nothing.
+DuplicateGameRows FindDuplicateGameRows(const Catalogue& catalogue,
+                                        const std::function<bool(std::size_t row)>& shown);
 
 }  // namespace tallowin

@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "editing/BulkAdd.h"
 #include "editing/CleanDead.h"
 #include "editing/FileNameRules.h"
+#include "editing/FileTrash.h"
 #include "editing/GameCommands.h"
 #include "platform/EntryPaths.h"
 #include "platform/FileInfo.h"
@@ -90,42 +94,146 @@ void DeleteEntries(const EditingContext& context, const std::vector<std::size_t>
     context.catalogue.DeleteRows(selected);
 }
 
-void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size_t>& selected) {
-    std::vector<std::size_t> deletable;
-    std::vector<std::string> kept;
+QString DeleteEntryFiles(const EditingContext& context, const std::vector<std::size_t>& selected) {
+    Catalogue& catalogue = context.catalogue;
     platform::EntryPathResolver resolver;
+    // The files that entries staying in the list name: deleting one would leave them dead.
+    std::unordered_set<std::string> stillNamed;
+    {
+        std::vector<bool> chosen(catalogue.size());
+        for (std::size_t position : selected) chosen[position] = true;
+        for (std::size_t row = 0; row < catalogue.size(); ++row) {
+            if (!chosen[row])
+                stillNamed.insert(
+                    platform::FileIdentityKey(resolver.Local(catalogue.Entry(row).FileName)));
+        }
+    }
+    // Each file once, however many selected entries name it.
+    struct File {
+        std::string name;   // as the first entry names it
+        std::string local;  // where it is on this system
+        std::vector<std::size_t> rows;
+    };
+    std::vector<File> files;
+    std::unordered_map<std::string, std::size_t> fileOf;
+    std::vector<std::size_t> shared;  // entries that go while their file stays
+    std::vector<std::string> kept;
     for (std::size_t position : selected) {
-        const std::string& file = context.catalogue.Entry(position).FileName;
-        if (const auto refusal = DeleteRefusal(resolver.Local(file))) {
-            kept.push_back(file + " (" + *refusal + ")");
+        const std::string& name = catalogue.Entry(position).FileName;
+        std::string local = resolver.Local(name);
+        if (const auto refusal = DeleteRefusal(local)) {
+            kept.push_back(name + " (" + *refusal + ")");
+            continue;
+        }
+        std::string key = platform::FileIdentityKey(local);
+        if (stillNamed.contains(key)) {
+            shared.push_back(position);
+            continue;
+        }
+        const auto [at, fresh] = fileOf.try_emplace(std::move(key), files.size());
+        if (fresh) files.push_back({name, std::move(local), {}});
+        files[at->second].rows.push_back(position);
+    }
+
+    const bool trash = !files.empty() && TrashAvailable();
+    if (!files.empty() || !shared.empty()) {
+        std::string question;
+        if (!files.empty()) {
+            std::vector<std::string> names;
+            for (const File& file : files) names.push_back(file.name);
+            question = (trash ? "Are you sure want move the replay file(s) to the trash?\nThe "
+                                "file manager can restore them from there."
+                              : "Are you sure want delete the replay file(s) from the Hard "
+                                "Drive?\nWarning! There is no way to restore them later") +
+                       std::string("\n\n") + NamedFiles(names);
+        }
+        if (!shared.empty()) {
+            if (!question.empty()) question += "\n\n";
+            question += ListMessage(
+                "These entries leave the list, but their files stay: other entries still name "
+                "them.",
+                FileNamesOf(catalogue, shared));
+        }
+        if (!Confirmed(context, ToQString(question))) return {};
+    }
+
+    std::vector<std::size_t> gone = shared;
+    std::size_t removedFiles = 0;
+    std::vector<const File*> notTrashed;
+    const auto removed = [&](const File& file) {
+        gone.insert(gone.end(), file.rows.begin(), file.rows.end());
+        ++removedFiles;
+    };
+    for (const File& file : files) {
+        if (!platform::PathExists(file.local)) {
+            removed(file);  // gone already: only its entries are left to remove
+            continue;
+        }
+        if (!trash) {
+            const std::error_code error = platform::DeleteFilePermanently(file.local);
+            if (!error || !platform::PathExists(file.local)) {
+                removed(file);
+            } else {
+                kept.push_back(file.name + " (" + error.message() + ")");
+            }
+            continue;
+        }
+        if (!MoveFileToTrash(file.local) || !platform::PathExists(file.local)) {
+            removed(file);
         } else {
-            deletable.push_back(position);
+            notTrashed.push_back(&file);
         }
     }
-    if (!deletable.empty()) {
+    // A file on a drive without a trash of its own: deleting it for good is asked again.
+    std::size_t deletedForGood = 0;
+    if (!notTrashed.empty()) {
+        std::vector<std::string> names;
+        for (const File* file : notTrashed) names.push_back(file->name);
         const std::string question =
-            "Are you sure want delete the replay file(s) from the Hard Drive?\nWarning! There is "
-            "no way to restore them later\n\n" +
-            NamedFiles(FileNamesOf(context.catalogue, deletable));
-        if (!Confirmed(context, ToQString(question))) return;
-    }
-    std::vector<std::size_t> gone;
-    for (std::size_t position : deletable) {
-        const std::string& file = context.catalogue.Entry(position).FileName;
-        const std::string local = resolver.Local(file);
-        const std::error_code error = platform::DeleteFilePermanently(local);
-        if (!error || !platform::PathExists(local)) {
-            gone.push_back(position);
-        } else {
-            kept.push_back(file + " (" + error.message() + ")");
+            ListMessage("These files could not be moved to the trash:", names) +
+            "\n\nDelete them for good? There is no way to restore them later.";
+        const bool forGood =
+            context.prompter.Message(context.parent, Prompter::Icon::Warning,
+                                     QCoreApplication::applicationName(), ToQString(question),
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+        for (const File* file : notTrashed) {
+            if (!forGood) {
+                kept.push_back(file->name + " (it could not be moved to the trash)");
+                continue;
+            }
+            const std::error_code error = platform::DeleteFilePermanently(file->local);
+            if (!error || !platform::PathExists(file->local)) {
+                removed(*file);
+                ++deletedForGood;
+            } else {
+                kept.push_back(file->name + " (" + error.message() + ")");
+            }
         }
     }
-    context.catalogue.DeleteRows(std::move(gone));
-    if (kept.empty()) return;
-    context.prompter.Message(
-        context.parent, Prompter::Icon::Warning, QCoreApplication::applicationName(),
-        ToQString(ListMessage("These files were not deleted and stay in the list:", kept)),
-        QMessageBox::Ok, QMessageBox::Ok);
+    std::sort(gone.begin(), gone.end());
+    catalogue.DeleteRows(std::move(gone));
+    if (!kept.empty()) {
+        context.prompter.Message(
+            context.parent, Prompter::Icon::Warning, QCoreApplication::applicationName(),
+            ToQString(ListMessage("These files were not deleted and stay in the list:", kept)),
+            QMessageBox::Ok, QMessageBox::Ok);
+    }
+
+    QStringList parts;
+    const std::size_t trashed = trash ? removedFiles - deletedForGood : 0;
+    if (trashed > 0)
+        parts << QStringLiteral("Moved %1 to the trash").arg(CountText(trashed, "file", "files"));
+    if (removedFiles - trashed > 0)
+        parts << QStringLiteral("Deleted %1 for good")
+                     .arg(CountText(removedFiles - trashed, "file", "files"));
+    if (!shared.empty())
+        parts << QStringLiteral("removed %1")
+                     .arg(CountText(shared.size(), "entry whose file other entries still name",
+                                    "entries whose files other entries still name"));
+    QString report = parts.join(QStringLiteral("; "));
+    if (!report.isEmpty()) report[0] = report[0].toUpper();
+    return report;
 }
 
 QString CleanDeadEntries(const EditingContext& context, std::string& lastFolder) {

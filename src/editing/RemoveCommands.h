@@ -15,12 +15,15 @@ class FileManager;
 // Delete: after a Yes, removes the selected rows from the catalogue; no file is touched.
 void DeleteEntries(const EditingContext& context, const std::vector<std::size_t>& selected);
 
-// Delete File: asks, naming the files, then deletes them for good and removes their rows. Only
-// regular files whose name ends in ".rep" are deleted: any other entry (an imported entry file
-// may name any path) is refused. Refused entries, and files still there after a failed delete,
-// keep their rows and are listed in one message with the reason; a file that was missing
-// already just loses its row.
-void DeleteEntryFiles(const EditingContext& context, const std::vector<std::size_t>& selected);
+// Delete File: asks, naming each file once, then moves the files to the desktop's trash (for
+// good where there is no trash, as the question then says) and removes their rows. A file that
+// an entry staying in the list still names is kept: its selected entries leave the list, and
+// the question says so. Only regular files whose name ends in ".rep" are deleted: any other
+// entry (an imported entry file may name any path) is refused. Refused entries, and files still
+// there after a failed delete, keep their rows and are listed in one message with the reason;
+// a file that was missing already just loses its row. A file that cannot go to the trash is
+// deleted for good only after a second question. Returns what it did, for the status bar.
+QString DeleteEntryFiles(const EditingContext& context, const std::vector<std::size_t>& selected);
 
 // Clean dead and duplicate files: counts the rows whose file is gone and the later rows of a
 // file already listed, asks with both numbers (the names in the details) and removes them on a

@@ -12,6 +12,11 @@ inline constexpr std::string_view kInvalidDateEncodeText = "Invalid argument to 
 
 bool IsExistingRegularFile(const std::string& path);
 
+// A key equal for two paths exactly when they lead to one file: the device and file number of
+// an existing file (so links, a second spelling or another case on a folder that ignores case
+// all count as that file), else the path itself, made absolute and plain.
+std::string FileIdentityKey(const std::string& path);
+
 // Sets the entry's FileDate to its file's last-write time as a local date and time, at the
 // two-second resolution of a file-system date stamp, and FileSize to its size (-1 when the
 // file cannot be opened for reading). A Windows name is found through the Wine prefix

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 
 #include "catalogue/DateTime.h"
+#include "catalogue/Text.h"
 #include "platform/FileInfo.h"
 #include "platform/WindowsText.h"
 
@@ -39,6 +41,28 @@ bool Readable(const std::string& path) {
 bool IsExistingRegularFile(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     return ReadAttributes(path, data);
+}
+
+std::string FileIdentityKey(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    // No access asked: only the file's identity is read. Folders need backup semantics.
+    HANDLE file = wide.empty() ? INVALID_HANDLE_VALUE
+                               : CreateFileW(wide.c_str(), 0,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                             nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool read = GetFileInformationByHandle(file, &info);
+        CloseHandle(file);
+        if (read)
+            return "file " + std::to_string(info.dwVolumeSerialNumber) + ":" +
+                   std::to_string(info.nFileIndexHigh) + ":" + std::to_string(info.nFileIndexLow);
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(wide, ec);
+    // Windows ignores the case of names.
+    return "path " + FoldedAscii(ec ? path : Narrow(absolute.lexically_normal().wstring()));
 }
 
 void ReadFileInfo(TReplayEntry& entry) {

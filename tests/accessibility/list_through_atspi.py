@@ -26,7 +26,8 @@ EXPECTED_ROWS = [
 EXPECTED_BUTTONS = [
     "Add", "Add whole directory of replays", "Properties", "Explore folder with this replay",
     "Import entries", "Export entries", "Delete", "Delete File",
-    "Clean dead and duplicate files", "Find moved replays", "Select duplicate games", "Find",
+    "Clean dead and duplicate files", "Find moved replays", "Select duplicate games",
+    "Read game facts again", "Find",
     "Find Next", "Settings", "Run Starcraft",
     "About this software...", "Close",
 ]

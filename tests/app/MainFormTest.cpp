@@ -14,6 +14,7 @@
 #include "support/FailingWriter.h"
 #include "support/MainWindow.h"
 #include "support/TempFolder.h"
+#include "view/ReplayListDelegate.h"
 #include "view/ReplayListHeader.h"
 #include "view/ReplayListView.h"
 
@@ -60,7 +61,8 @@ TEST(MainForm, ToolbarHoldsItsButtonsInOrderWithTheirHints) {
               "Add (Ctrl+N), Add whole directory of replays, Properties (Enter) (off), "
               "Explore folder with this replay (Ctrl+E) (off), |, Import entries, "
               "Export entries (off), |, Delete (Del) (off), Delete File (off), "
-              "Clean dead and duplicate files, Find moved replays, Select duplicate games, |, "
+              "Clean dead and duplicate files, Find moved replays, Select duplicate games, "
+              "Read game facts again (off), |, "
               "Find (Ctrl+F), Find Next (F3), |, Settings, "
               "Run Starcraft, About this software... (F1), Close");
     EXPECT_EQ(w.form->windowTitle(), "Tallowin Starcraft Replay Manager");
@@ -99,11 +101,16 @@ TEST(MainForm, FirstStartWithoutCatalogueThenClosingCreatesIt) {
     Window w;
     EXPECT_EQ(w.form->catalogue().size(), 0u);
     EXPECT_TRUE(w.form->listFileName().empty());
-    EXPECT_EQ(w.form->settings().StartColor, 0u);
+    // The rating bars have the colours of a file without their keys, not black on black.
+    EXPECT_EQ(w.form->ReplayList->Delegate().StartColor(), kDefaultStartColor);
+    EXPECT_EQ(w.form->ReplayList->Delegate().EndColor(), kDefaultEndColor);
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
     EXPECT_EQ(w.form->scPath(), "/games/sc/");
     EXPECT_TRUE(w.form->close());
     const std::string text = w.CatalogueText();
     EXPECT_NE(text.find("[\xA9Settings\xA9]\r\nCW0=143\r\n"), std::string::npos);
+    EXPECT_NE(text.find("StartColor=16758832\r\nEndColor=0\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ReadReplayFacts"), std::string::npos) << text;
     EXPECT_EQ(text.find("[0]"), std::string::npos);
     EXPECT_TRUE(w.prompter.messages.empty());
 }

@@ -110,7 +110,9 @@ TEST_F(CatalogueFile, FirstSaveWithoutAFileWritesSettingsOnly) {
     Save();
     const IniFile ini = IniFile::Read(path);
     EXPECT_EQ(ini.SectionNames(), std::vector<std::string>{kS});
-    EXPECT_EQ(ini.ReadString(kS, "StartColor", "?"), "0");
+    // The colours of a file without their keys, not black on black.
+    EXPECT_EQ(ini.ReadString(kS, "StartColor", "?"), "16758832");
+    EXPECT_EQ(ini.ReadString(kS, "EndColor", "?"), "0");
     EXPECT_EQ(ini.ReadString(kS, "CW0", "?"), "143");
 }
 
@@ -289,16 +291,16 @@ TEST_F(CatalogueFile, ReadsWidthsAndColoursAndFixesThreeWidths) {
     EXPECT_EQ(settings.EndColor, 255u);
 }
 
-TEST_F(CatalogueFile, ReadReplayFactsIsOffUnlessTheFileTurnsItOn) {
+TEST_F(CatalogueFile, ReadReplayFactsIsOnUnlessTheFileTurnsItOff) {
     const struct {
         const char* line;
         bool on;
     } cases[] = {
-        {"", false},
-        {"ReadReplayFacts=1\r\n", true},
+        {"", true},
+        {"ReadReplayFacts=1\r\n", true},  // as a file of the time it was off by default has it
         {"readreplayfacts = 2\r\n", true},
         {"ReadReplayFacts=0\r\n", false},
-        {"ReadReplayFacts=yes\r\n", false},
+        {"ReadReplayFacts=yes\r\n", true},  // no number: the default
     };
     for (const auto& c : cases) {
         settings.ReadReplayFacts = !c.on;  // the file decides, whatever was held before
@@ -309,26 +311,27 @@ TEST_F(CatalogueFile, ReadReplayFactsIsOffUnlessTheFileTurnsItOn) {
     }
 }
 
-TEST_F(CatalogueFile, ReadReplayFactsTurnedOnInTheDialogSurvivesSaveAndLoad) {
+TEST_F(CatalogueFile, ReadReplayFactsTurnedOffInTheDialogSurvivesSaveAndLoad) {
     catalogue.AppendEntry() = ExampleEntry();
-    Save();  // off: the section ends with EndColor, as it always did
+    Save();  // on: the section ends with EndColor, as it always did
+    EXPECT_NE(ReadFile(path).find("EndColor=0\r\n[0]\r\n"), std::string::npos);
     auto& writer = platform::SystemFileWriter();
-    WriteOtherOptions(path, 1, 2, true, {}, writer);
-    const std::string ending = "EndColor=2\r\nReadReplayFacts=1\r\n[0]\r\n";
+    WriteOtherOptions(path, 1, 2, false, {}, writer);
+    const std::string ending = "EndColor=2\r\nReadReplayFacts=0\r\n[0]\r\n";
     EXPECT_NE(ReadFile(path).find(ending), std::string::npos) << ReadFile(path);
 
     Load();
-    EXPECT_TRUE(settings.ReadReplayFacts);
+    EXPECT_FALSE(settings.ReadReplayFacts);
     Save();  // the section is written anew: the key comes back after EndColor
     EXPECT_NE(ReadFile(path).find(ending), std::string::npos) << ReadFile(path);
     Load();
-    EXPECT_TRUE(settings.ReadReplayFacts);
+    EXPECT_FALSE(settings.ReadReplayFacts);
     EXPECT_EQ(Entries(catalogue), std::vector<TReplayEntry>{ExampleEntry()});
 
-    settings.ReadReplayFacts = false;
+    settings.ReadReplayFacts = true;
     Save();
     Load();
-    EXPECT_FALSE(settings.ReadReplayFacts);
+    EXPECT_TRUE(settings.ReadReplayFacts);
     EXPECT_EQ(ReadFile(path).find("ReadReplayFacts"), std::string::npos);
 }
 
@@ -752,13 +755,13 @@ TEST_F(CatalogueFile, SingleValueReadersAndWriters) {
     WriteVersion(path, "New", "|", writer);
     WriteVersion(path, "Classic", "E:\\SC|", writer);
     DeleteVersion(path, "BARE", writer);
-    WriteOtherOptions(path, 0xFF00FF, 7, false, {}, writer);
+    WriteOtherOptions(path, 0xFF00FF, 7, true, {}, writer);
     const IniFile ini = IniFile::Read(path);
     EXPECT_EQ(ini.Text().substr(ini.Text().find("[" + kV)),
               "[" + kV + "]\r\nClassic=E:\\SC|\r\nNew=|\r\n");
     EXPECT_EQ(ini.ReadString(kS, "StartColor", ""), "16711935");
     EXPECT_EQ(ini.ReadString(kS, "EndColor", ""), "7");
-    EXPECT_FALSE(ini.Find(kS, "ReadReplayFacts"));  // off is the key's absence
+    EXPECT_FALSE(ini.Find(kS, "ReadReplayFacts"));  // on is the key's absence
     EXPECT_EQ(ini.ReadString("0", "FileName", ""), "a");
 
     // A single-key write that fails names the file and changes nothing, whoever runs the test.

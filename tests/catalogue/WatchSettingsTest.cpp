@@ -38,11 +38,11 @@ protected:
 TEST_F(WatchSettingsFile, KeysFollowTheOtherSettingsOnlyWhenTheyDifferFromTheDefault) {
     catalogue.AppendEntry() = test::ExampleEntry();
     CatalogueSettings settings;
-    settings.ReadReplayFacts = true;
+    settings.ReadReplayFacts = false;
     settings.Watch = {true, {"/home/me/Replays", "/mnt/Other Games/Maps/Replays"}, true};
     Save(settings);
     const std::string text = ReadFile(path);
-    EXPECT_NE(text.find("EndColor=0\r\nReadReplayFacts=1\r\nWatchFolders=1\r\n"
+    EXPECT_NE(text.find("EndColor=0\r\nReadReplayFacts=0\r\nWatchFolders=1\r\n"
                         "WatchFolder1=/home/me/Replays\r\n"
                         "WatchFolder2=/mnt/Other Games/Maps/Replays\r\nKeepEveryGame=1\r\n[0]\r\n"),
               std::string::npos)
@@ -52,7 +52,7 @@ TEST_F(WatchSettingsFile, KeysFollowTheOtherSettingsOnlyWhenTheyDifferFromTheDef
     // Folders kept while watching is off: only their keys are written.
     settings.Watch = {false, {"/r"}, false};
     Save(settings);
-    EXPECT_NE(ReadFile(path).find("ReadReplayFacts=1\r\nWatchFolder1=/r\r\n[0]"),
+    EXPECT_NE(ReadFile(path).find("ReadReplayFacts=0\r\nWatchFolder1=/r\r\n[0]"),
               std::string::npos);
     EXPECT_EQ(Load().Watch, settings.Watch);
 

@@ -37,6 +37,7 @@ TEST(AddFolderCommand, WalksFilesThenSubfoldersAfterTheExistingRowsAsAnswered) {
     };
     for (const auto& c : cases) {
         EditingWindow w;
+        w.form->settings().ReadReplayFacts = false;  // the files are no replays
         const ReplayTree tree(w);
         w.AddRow("/r/existing.rep");
         w.prompter.files.push_back(QString::fromStdString(tree.root));
@@ -130,6 +131,7 @@ bool DragAndDrop(EditingWindow& w, const QMimeData& data) {
 
 TEST(FileDrop, DroppedReplaysAreAddedInTheOrderDroppedAndOtherFilesIgnored) {
     EditingWindow w;
+    w.form->settings().ReadReplayFacts = false;  // the files are no replays
     const std::string x = w.File("d/x.Rep");
     const std::string y = w.File("d/y.txt");
     const std::string z = w.File("d/z with space;'q'.REP");
@@ -164,6 +166,7 @@ TEST(FileDrop, TheNameOfAFileKeepsItsBytesEvenWhenTheyAreNotUtf8) {
 
 TEST(FileDrop, FilesThatCannotBeReadAreSkippedAndListedOnceTheRestAreAdded) {
     EditingWindow w;
+    w.form->settings().ReadReplayFacts = false;  // the files are no replays
     const std::string a = w.File("a.rep");
     const std::string gone = w.Path("gone.rep");
     const std::string folder = w.Path("folder.rep");

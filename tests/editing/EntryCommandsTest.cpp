@@ -40,6 +40,7 @@ TReplayEntry TwoByTwo(const std::string& file) {
 
 TEST(AddCommand, CtrlNAddsTheDialogsEntryLastWithTheFilesDateAndSize) {
     EditingWindow w;
+    w.form->settings().ReadReplayFacts = false;  // the file is no replay
     w.AddRow("/r/existing.rep");
     const std::string file = w.File("Replays/new game.rep", 1234);
     w.prompter.files.push_back(QString::fromStdString(file));

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "EditingWindow.h"
+#include "catalogue/ColumnLayout.h"
 #include "editing/GameFactsReading.h"
 #include "support/TestReplays.h"
 
@@ -159,6 +160,74 @@ TEST(DuplicateGamesCommand, SelectsTheCopiesWithFewerNotesAndRemovesNothing) {
               "Selected 3 duplicates among 2 games; 2 entries whose files could not be read "
               "left out");
     EXPECT_TRUE(w.prompter.messages.empty());
+}
+
+// The filter shows the copies only, the list sorted by name from Z to A: the view's rows are
+// not the catalogue's.
+TEST(DuplicateGamesCommand, UnderAFilterAndASortSelectsExactlyTheShownDuplicatesAndCountsThem) {
+    EditingWindow w;
+    const std::string a = WriteTestReplay(w.Path("r/a.rep"), TestReplay::TeamGame);
+    const std::string b = WriteTestReplay(w.Path("r/b.rep"), TestReplay::UndecidedGame);
+    const std::string c = WriteTestReplay(w.Path("r/c.rep"), TestReplay::FreeForAll);
+    fs::copy_file(a, w.Path("r/copy of a.rep"));
+    fs::copy_file(b, w.Path("r/copy of b.rep"));
+    w.AddRow(a).Rating = 9;                                 // kept: copy of a goes
+    w.AddRow(b);                                            // goes: its copy has notes
+    w.AddRow(w.Path("r/copy of a.rep"));
+    w.AddRow(w.Path("r/copy of b.rep")).Comments = "seen";
+    w.AddRow(c);
+    w.catalogue().NotifyAllChanged();  // the filter reads the names set after the rows came
+    w.form->ReplayListHeaderClick(kColFilename);  // ascending
+    w.form->ReplayListHeaderClick(kColFilename);  // descending: c, copy of b, copy of a, b, a
+    w.form->FilterChanged("file:copy");
+
+    w.form->DuplicateGamesBtn->click();
+    const std::vector<std::size_t> selected = w.form->SelectedRows();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(w.catalogue().Entry(selected[0]).FileName, w.Path("r/copy of a.rep"));
+    EXPECT_EQ(w.Status(),
+              "Selected 1 duplicate among 3 games; 1 duplicate hidden by the filter left out");
+
+    w.form->FilterChanged("");
+    w.form->DuplicateGamesBtn->click();
+    std::vector<std::string> names;
+    for (std::size_t row : w.form->SelectedRows()) names.push_back(w.catalogue().Entry(row).FileName);
+    EXPECT_EQ(names, (std::vector<std::string>{w.Path("r/copy of a.rep"), b}));
+    EXPECT_EQ(w.Status(), "Selected 2 duplicates among 3 games");
+}
+
+// Add Folder twice lists every file twice: those entries are not copies of a game, and deleting
+// the files of the selection must leave each game its file.
+TEST(DuplicateGamesCommand, AFileListedTwiceIsNoCopyAndDeleteFileThenKeepsEveryGame) {
+    EditingWindow w;
+    const std::string a = WriteTestReplay(w.Path("r/a.rep"), TestReplay::TeamGame);
+    const std::string b = WriteTestReplay(w.Path("r/b.rep"), TestReplay::UndecidedGame);
+    fs::copy_file(a, w.Path("r/copy of a.rep"));
+    for (int pass = 0; pass < 2; ++pass) {
+        w.AddRow(a);
+        w.AddRow(b);
+        w.AddRow(w.Path("r/copy of a.rep"));
+    }
+    w.AddRow(w.Path("r/./b.rep"));  // another spelling of b.rep
+    w.catalogue().NotifyAllChanged();
+
+    w.form->DuplicateGamesBtn->click();
+    // Both entries of the copy go; no entry of a.rep or b.rep is picked.
+    EXPECT_EQ(w.form->SelectedRows(), (std::vector<std::size_t>{2, 5}));
+    EXPECT_EQ(w.Status(),
+              "Selected 2 duplicates among 2 games; 3 entries naming the same file as the "
+              "entries kept left out");
+
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    w.form->DeleteFileBtnClick();
+    EXPECT_FALSE(fs::exists(w.Path("r/copy of a.rep")));
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(b));
+    EXPECT_EQ(w.catalogue().size(), 5u);
+    // The question names the one file once.
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_TRUE(w.prompter.messages[0].text.endsWith("\n\n" + QString::fromStdString(w.Path("r/copy of a.rep"))))
+        << w.prompter.messages[0].text.toStdString();
 }
 
 }  // namespace

@@ -399,5 +399,53 @@ TEST(ReadReplayFactsSetting, TheProgressWindowIsGoneBeforeTheSummaryAndStaysGone
     }
 }
 
+// Rows added while the setting was off hold the Add dialog's defaults: reading them again fills
+// in the game and keeps what only the user knows.
+TEST(ReadFactsAgain, AsksWithTheCountThenFillsTheFactsAndKeepsRatingsAndComments) {
+    EditingWindow w;
+    const std::string team = WriteTestReplay(w.Path("team.rep"), TestReplay::TeamGame);
+    const std::string same = WriteTestReplay(w.Path("same.rep"), TestReplay::TeamGame);
+    const std::string damaged = WriteTestReplay(w.Path("damaged.rep"), TestReplay::Damaged);
+    TReplayEntry& plain = w.AddRow(team);
+    plain.Map = "The Lost Temple";
+    plain.Rating = 8;
+    plain.Comments = "watch the third minute";
+    plain.Platform = {true, "1.16.1"};
+    const TReplayEntry before = plain;
+    TReplayEntry& matching = w.AddRow(same);
+    matching = WithTeamGame(matching);  // already as its replay says
+    w.AddRow(damaged);
+    w.catalogue().NotifyAllChanged();
+    w.Select({0, 1, 2});
+
+    w.prompter.answers.push_back(QMessageBox::No);
+    w.form->ReadFactsBtn->click();
+    EXPECT_EQ(w.catalogue().Entry(0), before);
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    const auto& question = w.prompter.messages[0];
+    EXPECT_EQ(question.icon, Prompter::Icon::Question);
+    EXPECT_TRUE(question.text.startsWith(
+        "Replace the game facts of 1 entry with those of their replays?\nGame type, players and "
+        "races, winners and losers, map, length and platform are read; ratings and comments "
+        "stay as they are.\n\n1 other entry already matches its replay.\n\nThe game facts of "
+        "these replays could not be read; their entries stay as they are:\n" + 
+        QString::fromStdString(damaged) + ": "))
+        << question.text.toStdString();
+
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    w.form->ReadFactsBtnClick();
+    TReplayEntry expected = WithTeamGame(before);
+    EXPECT_EQ(w.catalogue().Entry(0), expected);
+    EXPECT_EQ(w.catalogue().Entry(0).Platform.Version, "1.16.1");  // the file does not say
+    EXPECT_EQ(w.catalogue().Entry(2).FileName, damaged);
+    EXPECT_EQ(w.Status(), "Read the game facts of 1 entry again");
+
+    // Nothing left to change: no question, only what it found.
+    w.Select({0, 1});
+    w.form->ReadFactsBtnClick();
+    EXPECT_EQ(w.prompter.messages.size(), 2u);
+    EXPECT_EQ(w.Status(), "The game facts of 2 entries already match their replays");
+}
+
 }  // namespace
 }  // namespace tallowin

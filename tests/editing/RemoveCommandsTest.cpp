@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QDBusMessage>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -56,10 +57,17 @@ TEST(DeleteCommand, DelWithNothingSelectedStillAsksAndRemovesNothing) {
 }
 
 const QString kDeleteFileQuestion =
-    "Are you sure want delete the replay file(s) from the Hard Drive?\n"
-    "Warning! There is no way to restore them later\n\n";
+    "Are you sure want move the replay file(s) to the trash?\n"
+    "The file manager can restore them from there.\n\n";
 
-TEST(DeleteFileCommand, DeletesTheFilesForGoodAndRemovesTheirRows) {
+// The trash the tests' user has (their data folder is a temporary one).
+fs::path Trash() {
+    return fs::path(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                        .toStdString()) /
+           "Trash";
+}
+
+TEST(DeleteFileCommand, MovesTheFilesToTheTrashAndRemovesTheirRows) {
     EditingWindow w;
     const std::string a = w.File("a.rep");
     const std::string b = w.File("b b.REP");
@@ -84,6 +92,63 @@ TEST(DeleteFileCommand, DeletesTheFilesForGoodAndRemovesTheirRows) {
     EXPECT_EQ(question.text.toStdString(),
               kDeleteFileQuestion.toStdString() + "3 files:\n" + a + "\n" + b + "\n" + gone);
     EXPECT_EQ(question.defaultButton, QMessageBox::Yes);
+    // Where the file manager restores them from.
+    EXPECT_TRUE(fs::exists(Trash() / "files" / "a.rep"));
+    EXPECT_TRUE(fs::exists(Trash() / "files" / "b b.REP"));
+    EXPECT_TRUE(fs::exists(Trash() / "info" / "a.rep.trashinfo"));
+    EXPECT_EQ(w.Status(), "Moved 3 files to the trash");
+}
+
+TEST(DeleteFileCommand, WithoutATrashTheQuestionSaysSoAndTheFilesGoForGood) {
+    EditingWindow w;
+    const std::string a = w.File("a.rep");
+    w.File("not a folder");
+    test::ScopedEnv data("XDG_DATA_HOME", w.Path("not a folder/data").c_str());
+    w.AddRow(a);
+    w.Select({0});
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    w.form->DeleteFileBtnClick();
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_TRUE(w.catalogue().empty());
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
+              "Are you sure want delete the replay file(s) from the Hard Drive?\n"
+              "Warning! There is no way to restore them later\n\n" + a);
+    EXPECT_EQ(w.Status(), "Deleted 1 file for good");
+}
+
+// Add Folder twice lists a file twice; deleting it through one entry would leave the other
+// dead, so only the selected entries go. Entries naming one file count as one file.
+TEST(DeleteFileCommand, AFileThatAnEntryLeftInTheListNamesIsKeptAndEachFileCountsOnce) {
+    EditingWindow w;
+    const std::string shared = w.File("shared.rep");
+    const std::string twice = w.File("twice.rep");
+    w.AddRow(shared);
+    w.AddRow(twice);
+    w.AddRow(w.Path("./shared.rep"));  // another spelling of one file
+    w.AddRow(twice);
+    w.Select({1, 2, 3});
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    w.form->DeleteFileBtnClick();
+
+    EXPECT_TRUE(fs::exists(shared));
+    EXPECT_FALSE(fs::exists(twice));
+    EXPECT_EQ(w.FileNames(), std::vector<std::string>{shared});
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
+              kDeleteFileQuestion.toStdString() + twice +
+                  "\n\nThese entries leave the list, but their files stay: other entries "
+                  "still name them.\n" + w.Path("./shared.rep"));
+    EXPECT_EQ(w.Status(), "Moved 1 file to the trash; removed 1 entry whose file other entries still "
+              "name");
+
+    // Nothing left to delete: the question only removes the entry.
+    w.AddRow(shared);
+    w.Select({0});
+    w.prompter.answers.push_back(QMessageBox::No);
+    w.form->DeleteFileBtnClick();
+    EXPECT_EQ(w.catalogue().size(), 2u);
+    EXPECT_TRUE(w.prompter.messages.back().text.startsWith("These entries leave the list"));
 }
 
 TEST(DeleteFileCommand, TheQuestionNamesOneFileAloneAndManyUpToTwentyWithTheirCount) {

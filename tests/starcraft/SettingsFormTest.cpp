@@ -403,9 +403,9 @@ TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
     EXPECT_NE(text.find("[\xA9Settings\xA9]"), std::string::npos);
 }
 
-TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOnAndSurvivesTheSave) {
+TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOffAndSurvivesTheSave) {
     test::StarcraftWindow w(kVersions);
-    EXPECT_FALSE(w.form->settings().ReadReplayFacts);  // off until the user turns it on
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);  // on until the user turns it off
     const auto answer = [&](bool check, bool ok, bool* shownChecked = nullptr) {
         w.prompter.dialogs.push_back([=](QDialog& dialog) {
             TStarcraftSettingsForm& form = Settings(dialog);
@@ -417,36 +417,36 @@ TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOnAndSurvivesTheSave
         w.form->SettingsBtnClick();
     };
 
-    bool shown = true;
-    answer(true, false, &shown);
-    EXPECT_FALSE(shown);
-    EXPECT_EQ(w.CatalogueText(), kVersions);  // Cancel writes nothing
-    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
-    answer(false, true);
-    EXPECT_EQ(w.CatalogueText(), kVersions);  // OK with it off and the same colours: not a byte
-    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
-
-    answer(true, true);
-    EXPECT_TRUE(w.CatalogueText().ends_with("EndColor=0\r\nReadReplayFacts=1\r\n"))
-        << w.CatalogueText();
-    answer(false, true);
-    EXPECT_EQ(w.CatalogueText(), kVersions);  // turned off again: the key is gone at once
-    answer(true, true);
-    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
+    bool shown = false;
     answer(false, false, &shown);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(w.CatalogueText(), kVersions);  // Cancel writes nothing
     EXPECT_TRUE(w.form->settings().ReadReplayFacts);
-
-    EXPECT_TRUE(w.form->close());  // SaveList writes the settings section anew
-    EXPECT_NE(w.CatalogueText().find("EndColor=0\r\nReadReplayFacts=1\r\n"), std::string::npos)
-        << w.CatalogueText();
-    w.form->settings().ReadReplayFacts = false;
-    w.form->LoadList();
+    answer(true, true);
+    EXPECT_EQ(w.CatalogueText(), kVersions);  // OK with it on and the same colours: not a byte
     EXPECT_TRUE(w.form->settings().ReadReplayFacts);
 
     answer(false, true);
-    EXPECT_EQ(w.CatalogueText().find("ReadReplayFacts"), std::string::npos) << w.CatalogueText();
+    EXPECT_TRUE(w.CatalogueText().ends_with("EndColor=0\r\nReadReplayFacts=0\r\n"))
+        << w.CatalogueText();
+    answer(true, true);
+    EXPECT_EQ(w.CatalogueText(), kVersions);  // turned on again: the key is gone at once
+    answer(false, true);
     EXPECT_FALSE(w.form->settings().ReadReplayFacts);
+    answer(true, false, &shown);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
+
+    EXPECT_TRUE(w.form->close());  // SaveList writes the settings section anew
+    EXPECT_NE(w.CatalogueText().find("EndColor=0\r\nReadReplayFacts=0\r\n"), std::string::npos)
+        << w.CatalogueText();
+    w.form->settings().ReadReplayFacts = true;
+    w.form->LoadList();
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
+
+    answer(true, true);
+    EXPECT_EQ(w.CatalogueText().find("ReadReplayFacts"), std::string::npos) << w.CatalogueText();
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
 }
 
 }  // namespace
