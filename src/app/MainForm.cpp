@@ -10,8 +10,8 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QSettings>
 #include <QSessionManager>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -416,8 +416,7 @@ std::size_t TMainForm::SelectCatalogueRows(const std::vector<std::size_t>& rows)
     QItemSelection selection;
     QModelIndex first;
     for (std::size_t row : rows) {
-        const QModelIndex index =
-            Filter->mapFromSource(model_->index(static_cast<int>(row), 0));
+        const QModelIndex index = Filter->mapFromSource(model_->index(static_cast<int>(row), 0));
         if (!index.isValid()) continue;
         selection.select(index, index);
         if (!first.isValid()) first = index;

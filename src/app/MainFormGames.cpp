@@ -46,8 +46,8 @@ void TMainForm::DuplicateGamesBtnClick() {
 
 void TMainForm::ReadFactsBtnClick() {
     Guarded([this] {
-        EditingContext context{this, prompter(), catalogue(), SCPath, Settings.ReadReplayFacts,
-                               &texts()};
+        const EditingContext context{
+            this, prompter(), catalogue(), SCPath, Settings.ReadReplayFacts, &texts()};
         if (const QString report = ReadGameFactsAgain(context, SelectedRows()); !report.isEmpty())
             ShowStatus(report);
     });

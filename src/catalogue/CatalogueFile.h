@@ -71,7 +71,8 @@ int ReadSavedColumnWidth(const std::string& fileName, int column);
 
 // Writes what the settings dialog keeps in the settings section, in one replacement of the
 // file: both rating colours, and "ReadReplayFacts=0" while replay files are not read (the key
-// is removed when that is on, the default), "CodePage" while one is stored and "WriteInCodePage=1" while on.
+// is removed when that is on, the default), "CodePage" while one is stored and "WriteInCodePage=1"
+// while on.
 void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
                        bool readReplayFacts, const TextOptions& text, AtomicFileWriter& writer);
 

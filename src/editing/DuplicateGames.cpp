@@ -30,8 +30,8 @@ DuplicateGames FindDuplicateGames(const Catalogue& catalogue,
             continue;
         }
         auto [slot, fresh] = kept.try_emplace(*identities[row], row);
-        if (!fresh && KeepsMore(catalogue.Entry(row), row, catalogue.Entry(slot->second),
-                                slot->second))
+        if (!fresh &&
+            KeepsMore(catalogue.Entry(row), row, catalogue.Entry(slot->second), slot->second))
             slot->second = row;
     }
     // Only then is the kept file known: every other row of the game is a copy unless it names

@@ -18,7 +18,8 @@ constexpr const char* kUnreadableHeading =
 
 }  // namespace
 
-QString ReadGameFactsAgain(const EditingContext& context, const std::vector<std::size_t>& selected) {
+QString ReadGameFactsAgain(const EditingContext& context,
+                           const std::vector<std::size_t>& selected) {
     Catalogue& catalogue = context.catalogue;
     if (selected.empty()) return {};
     std::vector<std::pair<std::size_t, replay::GameFacts>> changes;
@@ -54,8 +55,7 @@ QString ReadGameFactsAgain(const EditingContext& context, const std::vector<std:
     }
 
     std::string question =
-        "Replace the game facts of " +
-        CountText(changes.size(), "entry", "entries").toStdString() +
+        "Replace the game facts of " + CountText(changes.size(), "entry", "entries").toStdString() +
         " with those of their replays?\nGame type, players and races, winners and losers, "
         "map, length and platform are read; ratings and comments stay as they are.";
     if (const std::size_t same = selected.size() - unreadable.size() - changes.size(); same > 0)

@@ -65,8 +65,7 @@ TEST(ListRows, EveryCommandActsOnTheEntryOfTheShownRowUnderAFilterAndASort) {
              w.form->DeleteBtnClick();
          },
          [](SortedAndFiltered& w) {
-             EXPECT_EQ(w.Names(),
-                       (std::vector<std::string>{"beta.rep", "delta.rep", "gamma.rep"}));
+             EXPECT_EQ(w.Names(), (std::vector<std::string>{"beta.rep", "delta.rep", "gamma.rep"}));
          }},
         {"Delete File",
          [](SortedAndFiltered& w) {
@@ -74,8 +73,7 @@ TEST(ListRows, EveryCommandActsOnTheEntryOfTheShownRowUnderAFilterAndASort) {
              w.form->DeleteFileBtnClick();
          },
          [](SortedAndFiltered& w) {
-             EXPECT_EQ(w.Names(),
-                       (std::vector<std::string>{"beta.rep", "delta.rep", "gamma.rep"}));
+             EXPECT_EQ(w.Names(), (std::vector<std::string>{"beta.rep", "delta.rep", "gamma.rep"}));
          }},
         {"Properties",
          [](SortedAndFiltered& w) {
@@ -90,14 +88,12 @@ TEST(ListRows, EveryCommandActsOnTheEntryOfTheShownRowUnderAFilterAndASort) {
              ASSERT_FALSE(w.reports.empty());
              EXPECT_TRUE(w.reports.back().endsWith("/alpha.rep")) << w.reports.back().toStdString();
          }},
-        {"Explore",
-         [](SortedAndFiltered& w) { w.form->ExploreBtnClick(); },
+        {"Explore", [](SortedAndFiltered& w) { w.form->ExploreBtnClick(); },
          [](SortedAndFiltered& w) {
              ASSERT_EQ(w.fileManager.shown.size(), 1u);
              EXPECT_TRUE(w.fileManager.shown[0].ends_with("/alpha.rep"));
          }},
-        {"Read game facts again",
-         [](SortedAndFiltered& w) { w.form->ReadFactsBtnClick(); },
+        {"Read game facts again", [](SortedAndFiltered& w) { w.form->ReadFactsBtnClick(); },
          [](SortedAndFiltered& w) {
              ASSERT_EQ(w.prompter.messages.size(), 1u);
              const std::string text = w.prompter.messages[0].text.toStdString();

@@ -171,8 +171,8 @@ TEST(DuplicateGamesCommand, UnderAFilterAndASortSelectsExactlyTheShownDuplicates
     const std::string c = WriteTestReplay(w.Path("r/c.rep"), TestReplay::FreeForAll);
     fs::copy_file(a, w.Path("r/copy of a.rep"));
     fs::copy_file(b, w.Path("r/copy of b.rep"));
-    w.AddRow(a).Rating = 9;                                 // kept: copy of a goes
-    w.AddRow(b);                                            // goes: its copy has notes
+    w.AddRow(a).Rating = 9;  // kept: copy of a goes
+    w.AddRow(b);             // goes: its copy has notes
     w.AddRow(w.Path("r/copy of a.rep"));
     w.AddRow(w.Path("r/copy of b.rep")).Comments = "seen";
     w.AddRow(c);
@@ -191,7 +191,8 @@ TEST(DuplicateGamesCommand, UnderAFilterAndASortSelectsExactlyTheShownDuplicates
     w.form->FilterChanged("");
     w.form->DuplicateGamesBtn->click();
     std::vector<std::string> names;
-    for (std::size_t row : w.form->SelectedRows()) names.push_back(w.catalogue().Entry(row).FileName);
+    for (std::size_t row : w.form->SelectedRows())
+        names.push_back(w.catalogue().Entry(row).FileName);
     EXPECT_EQ(names, (std::vector<std::string>{w.Path("r/copy of a.rep"), b}));
     EXPECT_EQ(w.Status(), "Selected 2 duplicates among 3 games");
 }
@@ -226,7 +227,8 @@ TEST(DuplicateGamesCommand, AFileListedTwiceIsNoCopyAndDeleteFileThenKeepsEveryG
     EXPECT_EQ(w.catalogue().size(), 5u);
     // The question names the one file once.
     ASSERT_EQ(w.prompter.messages.size(), 1u);
-    EXPECT_TRUE(w.prompter.messages[0].text.endsWith("\n\n" + QString::fromStdString(w.Path("r/copy of a.rep"))))
+    EXPECT_TRUE(w.prompter.messages[0].text.endsWith(
+        "\n\n" + QString::fromStdString(w.Path("r/copy of a.rep"))))
         << w.prompter.messages[0].text.toStdString();
 }
 

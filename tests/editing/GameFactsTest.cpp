@@ -428,7 +428,7 @@ TEST(ReadFactsAgain, AsksWithTheCountThenFillsTheFactsAndKeepsRatingsAndComments
         "Replace the game facts of 1 entry with those of their replays?\nGame type, players and "
         "races, winners and losers, map, length and platform are read; ratings and comments "
         "stay as they are.\n\n1 other entry already matches its replay.\n\nThe game facts of "
-        "these replays could not be read; their entries stay as they are:\n" + 
+        "these replays could not be read; their entries stay as they are:\n" +
         QString::fromStdString(damaged) + ": "))
         << question.text.toStdString();
 

@@ -113,7 +113,8 @@ TEST(DeleteFileCommand, WithoutATrashTheQuestionSaysSoAndTheFilesGoForGood) {
     ASSERT_EQ(w.prompter.messages.size(), 1u);
     EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
               "Are you sure want delete the replay file(s) from the Hard Drive?\n"
-              "Warning! There is no way to restore them later\n\n" + a);
+              "Warning! There is no way to restore them later\n\n" +
+                  a);
     EXPECT_EQ(w.Status(), "Deleted 1 file for good");
 }
 
@@ -138,8 +139,10 @@ TEST(DeleteFileCommand, AFileThatAnEntryLeftInTheListNamesIsKeptAndEachFileCount
     EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
               kDeleteFileQuestion.toStdString() + twice +
                   "\n\nThese entries leave the list, but their files stay: other entries "
-                  "still name them.\n" + w.Path("./shared.rep"));
-    EXPECT_EQ(w.Status(), "Moved 1 file to the trash; removed 1 entry whose file other entries still "
+                  "still name them.\n" +
+                  w.Path("./shared.rep"));
+    EXPECT_EQ(w.Status(),
+              "Moved 1 file to the trash; removed 1 entry whose file other entries still "
               "name");
 
     // Nothing left to delete: the question only removes the entry.
