@@ -107,5 +107,38 @@ TEST(IsExistingRegularFile, OnlyFilesCount) {
     EXPECT_FALSE(IsExistingRegularFile(folder / "c.rep"));
 }
 
+// Delete File and Select duplicate games compare files by this key: equal keys must mean one
+// file, however it is named, and different files must never share a key.
+TEST(FileIdentityKey, EqualExactlyForPathsLeadingToOneFile) {
+    TempFolder folder;
+    const std::string a = folder.File("R/a.rep");
+    const std::string b = folder.File("R/b.rep");
+    fs::create_hard_link(a, folder / "R/hard link.rep");
+    const struct {
+        const char* name;
+        std::string first, second;
+        bool same;
+    } cases[] = {
+        {"the same name", a, a, true},
+        {"through . and ..", a, folder / "R/./../R/a.rep", true},
+        {"a hard link", a, folder / "R/hard link.rep", true},
+        {"two files", a, b, false},
+        {"a missing file and a file", folder / "R/gone.rep", a, false},
+        {"one missing file, two spellings", folder / "R/gone.rep", folder / "R/./gone.rep", true},
+        {"two missing files", folder / "R/gone.rep", folder / "R/other.rep", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileIdentityKey(c.first) == FileIdentityKey(c.second), c.same) << c.name;
+}
+
+#ifndef _WIN32
+TEST(FileIdentityKey, ALinkIsTheFileItLeadsTo) {
+    TempFolder folder;
+    const std::string a = folder.File("a.rep");
+    fs::create_symlink(a, folder / "link.rep");
+    EXPECT_EQ(FileIdentityKey(a), FileIdentityKey(folder / "link.rep"));
+}
+#endif
+
 }  // namespace
 }  // namespace tallowin::platform
