@@ -5,7 +5,8 @@ set -eu
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
 libgtest-dev libbenchmark-dev libinih-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth
 hyperfine locales wine wine64 g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
-dbus at-spi2-core python3-pyatspi"
+dbus at-spi2-core python3-pyatspi
+dpkg-dev fakeroot lintian desktop-file-utils appstream man-db"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 missing=""

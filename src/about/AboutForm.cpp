@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ProgramVersion.h"
 #include "about/FadingLabel.h"
 #include "about/LinkOpener.h"
 #include "view/ImageList.h"
@@ -18,8 +19,11 @@ TAboutForm::TAboutForm(LinkOpener& opener, QWidget* parent) : QDialog(parent), o
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    InfoLabel1 = new FadingLabel(
-        QStringLiteral("Tallowin Starcraft Replay Manager\nMade by the Tallowin developers"), this);
+    InfoLabel1 = new FadingLabel(QStringLiteral("Tallowin Starcraft Replay Manager %1\nMade by the "
+                                                "Tallowin developers")
+                                     .arg(QLatin1StringView(kProgramVersion.data(),
+                                                            kProgramVersion.size())),
+                                 this);
     InfoLabel1->setToolTip(QString::fromLatin1(kMailLink));
     QFont bold = InfoLabel1->font();
     bold.setBold(true);

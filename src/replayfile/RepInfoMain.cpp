@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ProgramVersion.h"
 #include "replayfile/FactsFormat.h"
 #include "replayfile/ReplayError.h"
 #include "replayfile/ReplayReader.h"
@@ -14,9 +15,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: tallowin-rep-info [--json] [--no-winner] [--verify] FILE...\n"
+    "       tallowin-rep-info --help | --version\n"
     "  --json       one JSON object per file and line instead of a table\n"
     "  --no-winner  skip the commands: no winner estimate, about ten times faster\n"
     "  --verify     decode every section, the map data too, and check its checksum\n"
+    "  --help       this text\n"
+    "  --version    the program's version\n"
     "Exits with 1 when a file cannot be read (the reason goes to stderr), 2 on bad usage.\n";
 
 void Write(std::FILE* stream, std::string_view text) {
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
             options.VerifyAll = true;
         } else if (arg == "--help" || arg == "-h") {
             Write(stdout, kUsage);
+            return 0;
+        } else if (arg == "--version") {
+            Write(stdout, "tallowin-rep-info " + std::string(tallowin::kProgramVersion) + "\n");
             return 0;
         } else {
             Write(stderr, "tallowin-rep-info: unknown option " + std::string(arg) + "\n");

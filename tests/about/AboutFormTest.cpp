@@ -1,4 +1,5 @@
 #include "about/AboutForm.h"
+#include "ProgramVersion.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -29,6 +30,12 @@ TEST(AboutForm, ButtonHintsAndWindowWithoutCloseBox) {
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_EQ(form.Image1->pixmap().size(), QSize(32, 32));
     EXPECT_EQ(form.InfoLabel1->text().count('\n'), 1) << "two lines";
+    // The version --version prints, and the package's, defined once.
+    EXPECT_TRUE(form.InfoLabel1->text().startsWith("Tallowin Starcraft Replay Manager " +
+                                                   QString::fromLatin1(kProgramVersion.data(),
+                                                                       kProgramVersion.size()) +
+                                                   "\n"))
+        << form.InfoLabel1->text().toStdString();
     EXPECT_TRUE(form.InfoLabel2->font().underline());
 }
 
