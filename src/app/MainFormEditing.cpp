@@ -5,6 +5,7 @@
 #include "editing/EntryCommands.h"
 #include "editing/RemoveCommands.h"
 #include "platform/FileManager.h"
+#include "search/ListFilterModel.h"
 
 namespace tallowin {
 namespace {
@@ -58,6 +59,7 @@ void TMainForm::DeleteBtnClick() {
 
 void TMainForm::DeleteFileBtnClick() {
     Guarded([this] { DeleteEntryFiles(Editing(*this), SelectedRows()); });
+    Filter->FilesChanged();
 }
 
 void TMainForm::CleanDeadBtnClick() {
@@ -65,6 +67,7 @@ void TMainForm::CleanDeadBtnClick() {
         if (const QString report = CleanDeadEntries(Editing(*this), FDFolder); !report.isEmpty())
             ShowStatus(report);
     });
+    Filter->FilesChanged();
 }
 
 }  // namespace tallowin

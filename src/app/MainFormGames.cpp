@@ -6,6 +6,7 @@
 
 #include "app/MainForm.h"
 #include "editing/GameCommands.h"
+#include "search/ListFilterModel.h"
 #include "view/ImageList.h"
 #include "view/ReplayListView.h"
 
@@ -30,6 +31,7 @@ void TMainForm::RelinkBtnClick() {
         if (const QString report = RelinkMissingEntries(context, FDFolder); !report.isEmpty())
             ShowStatus(report);
     });
+    Filter->FilesChanged();
 }
 
 void TMainForm::DuplicateGamesBtnClick() {
