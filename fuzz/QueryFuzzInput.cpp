@@ -34,7 +34,9 @@ std::vector<FilterRecord> Records() {
 std::string FeedQueryInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<FilterRecord> records = Records();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const FilterQuery query = FilterQuery::Parse(text);
+    // Dates read as the list shows them too, with a fixed year for two-digit years.
+    static const FormatSettings listDates;
+    const FilterQuery query = FilterQuery::Parse(text, listDates, 2026);
 
     std::size_t previousEnd = 0;
     for (const QueryError& error : query.Errors()) {

@@ -351,7 +351,9 @@ void TMainForm::ShowUnknownError() {
     ShowErrorBox(prompter(), this, QStringLiteral("An unexpected error ended the command"));
 }
 
-void TMainForm::ShowStatus(const QString& text) { StatusBar->showMessage(text); }
+void TMainForm::ShowStatus(const QString& text) {
+    StatusBar->showMessage(text, static_cast<int>(services_.statusLifetime.count()));
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -73,6 +74,8 @@ public:
         bool animate = true;
         // Most folders the watching of replay folders may watch (0: the system's limit).
         std::size_t watchLimit = 0;
+        // How long a command's report stays in the status bar.
+        std::chrono::milliseconds statusLifetime{15'000};
     };
 
     static constexpr const char* kCatalogueFileName = "Replays.dat";
@@ -155,7 +158,8 @@ public:
     // it must never leave through Qt's event loop, which would end the program.
     template <typename Command>
     void Guarded(Command&& command);
-    // Says in the status bar what a command did; it stays until the next report.
+    // Says in the status bar what a command did; it goes after Services::statusLifetime, or
+    // at the next report.
     void ShowStatus(const QString& text);
 
     // Toolbar commands.
@@ -233,6 +237,9 @@ private:
     void BuildFilter();
     void FilterDecodesAsShown();
     void ShowFilterCount();
+    // Says in the status bar why the filter's bad terms are ignored, for as long as they are
+    // there (the field's hint says it too, but only to the mouse).
+    void ShowFilterProblems();
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     QToolButton* AddButton(const QIcon& icon, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
@@ -269,6 +276,7 @@ private:
     std::string unreadCatalogue_;
     bool closeWithoutSaving_ = false;  // the user chose so; a later close asks no more
     WatchSession* watch_ = nullptr;
+    QString filterProblems_;  // what ShowFilterProblems last put in the status bar
 };
 
 template <typename Command>

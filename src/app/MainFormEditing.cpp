@@ -5,6 +5,7 @@
 #include "editing/EntryCommands.h"
 #include "editing/RemoveCommands.h"
 #include "platform/FileManager.h"
+#include "search/ListFilterModel.h"
 
 namespace tallowin {
 namespace {
@@ -62,6 +63,7 @@ void TMainForm::DeleteFileBtnClick() {
             !report.isEmpty())
             ShowStatus(report);
     });
+    Filter->FilesChanged();
 }
 
 void TMainForm::CleanDeadBtnClick() {
@@ -69,6 +71,7 @@ void TMainForm::CleanDeadBtnClick() {
         if (const QString report = CleanDeadEntries(Editing(*this), FDFolder); !report.isEmpty())
             ShowStatus(report);
     });
+    Filter->FilesChanged();
 }
 
 }  // namespace tallowin

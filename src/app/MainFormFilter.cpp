@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "app/MainForm.h"
+#include "catalogue/DateTime.h"
 #include "search/FilterField.h"
 #include "search/ListFilterModel.h"
 #include "view/ReplayListModel.h"
@@ -77,8 +78,11 @@ void TMainForm::BuildFilter() {
 
 void TMainForm::FilterChanged(const QString& text) {
     Guarded([this, &text] {
-        FilterQuery query = FilterQuery::Parse(text.toStdString());
+        // Dates as the list shows them, besides ISO.
+        FilterQuery query =
+            FilterQuery::Parse(text.toStdString(), CurrentFormatSettings(), CurrentYear());
         FilterBox->ShowErrors(query.Errors());
+        ShowFilterProblems();
         Filter->SetQuery(std::move(query));  // its layout change updates the count
         // A keystroke's rows are painted once.
         ReplayList->LayOutNow();
@@ -86,13 +90,27 @@ void TMainForm::FilterChanged(const QString& text) {
 }
 
 void TMainForm::ShowFilterCount() {
-    // Only while a query narrows the list; the whole list needs no count.
+    // Only while a query narrows the list; the whole list needs no count. A hidden count is
+    // emptied, so that a screen reader walking the status bar never reads an old one, and the
+    // new one is written before it shows.
     const bool filtering = !Filter->Query().MatchesEverything();
-    FilterCount->setVisible(filtering);
-    if (!filtering) return;
-    const QString text = QStringLiteral("%1 of %2 replays")
-                             .arg(Count(Filter->ShownCount()), Count(Filter->TotalCount()));
+    const QString text = filtering
+                             ? QStringLiteral("%1 of %2 replays")
+                                   .arg(Count(Filter->ShownCount()), Count(Filter->TotalCount()))
+                             : QString();
     if (FilterCount->text() != text) FilterCount->setText(text);
+    FilterCount->setVisible(filtering);
+}
+
+void TMainForm::ShowFilterProblems() {
+    const QString problems = FilterBox->Problems();
+    if (!problems.isEmpty()) {
+        // No time limit: it says why the field is red, as long as it is.
+        StatusBar->showMessage(problems);
+    } else if (!filterProblems_.isEmpty() && StatusBar->currentMessage() == filterProblems_) {
+        StatusBar->clearMessage();
+    }
+    filterProblems_ = problems;
 }
 
 TMainForm::AddWatch TMainForm::WatchAdditions() const {

@@ -33,6 +33,7 @@ void TMainForm::RelinkBtnClick() {
         if (const QString report = RelinkMissingEntries(context, FDFolder); !report.isEmpty())
             ShowStatus(report);
     });
+    Filter->FilesChanged();
 }
 
 void TMainForm::DuplicateGamesBtnClick() {

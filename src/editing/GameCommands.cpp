@@ -126,11 +126,15 @@ QString RelinkMissingEntries(const EditingContext& context, std::string& lastFol
     const Applied applied = ApplyPlan(catalogue, plan);
     const std::size_t stillMissing = plan.Missing.size() + plan.Ambiguous.size() + applied.Vanished;
 
-    const QString summary =
-        QStringLiteral("Found %1; %2 still missing, %3 of them fitting several files")
-            .arg(CountText(applied.Relinked.size(), "moved replay", "moved replays"))
-            .arg(stillMissing)
-            .arg(plan.Ambiguous.size());
+    // Only the counts that are not zero; those that fit several files are among the missing.
+    QString summary =
+        applied.Relinked.empty()
+            ? QStringLiteral("No moved replay found")
+            : QStringLiteral("Found %1")
+                  .arg(CountText(applied.Relinked.size(), "moved replay", "moved replays"));
+    if (stillMissing > 0) summary += QStringLiteral("; %1 still missing").arg(stillMissing);
+    if (!plan.Ambiguous.empty())
+        summary += QStringLiteral(", %1 of them fitting several files").arg(plan.Ambiguous.size());
     const std::string passedOver = PassedOver(walk, plan, applied);
     QString text = summary + QStringLiteral(".\nEvery entry found keeps its notes.");
     if (!passedOver.empty()) text += QStringLiteral("\n\n") + ToQString(passedOver);

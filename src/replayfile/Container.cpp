@@ -119,7 +119,8 @@ std::uint32_t Container::TakeU32() {
 
 std::uint32_t Container::BeginSection(std::uint32_t size, std::string_view what) {
     if (size > kMaxSectionBytes) {
-        ThrowDamaged(Concat(what, " declares more bytes than a replay can hold"));
+        // `what` may be singular or plural ("the header", "the commands").
+        ThrowDamaged(Concat("the size given for ", what, " is more than a replay can hold"));
     }
     Require(8, what);
     const std::uint32_t checksum = ReadU32(file_, position_);

@@ -30,7 +30,7 @@ FilterField::FilterField(QWidget* parent) : QLineEdit(parent) {
 QString FilterField::DefaultHint() {
     return QStringLiteral(
         "Filter the list (Ctrl+K or /): words, \"a phrase\", p: w: l: map: file: c: type:2x2 "
-        "race:z zvt rating>=7 length>20m date>=2024-01 bw sc dead; -term leaves out");
+        "race:z zvt rating>=7 length>20m date>=2024-01 date<13/12/24 bw sc dead; -term leaves out");
 }
 
 void FilterField::ApplyNow() {
@@ -47,20 +47,20 @@ void FilterField::ShowErrors(const std::vector<QueryError>& errors) {
         if (showsError_) colours.setColor(QPalette::Base, kErrorBase);
         setPalette(colours);
     }
+    problems_.clear();
     if (!showsError_) {
         setToolTip(DefaultHint());
         return;
     }
     const QString query = text();
     const QByteArray bytes = query.toUtf8();
-    QStringList lines;
     for (const QueryError& error : errors) {
         const QString term = QString::fromUtf8(
             bytes.mid(static_cast<qsizetype>(error.offset), static_cast<qsizetype>(error.length)));
-        lines << QStringLiteral("%1: %2 (ignored)")
-                     .arg(term, QString::fromStdString(error.message));
+        problems_
+            << QStringLiteral("%1: %2 (ignored)").arg(term, QString::fromStdString(error.message));
     }
-    setToolTip(lines.join(QLatin1Char('\n')));
+    setToolTip(problems_.join(QLatin1Char('\n')));
 }
 
 void FilterField::keyPressEvent(QKeyEvent* event) {

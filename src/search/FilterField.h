@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QStringList>
 #include <QTimer>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // Marks the field by the parsed query's errors (none: back to normal).
     void ShowErrors(const std::vector<QueryError>& errors);
     bool ShowsError() const { return showsError_; }
+    // The problems the hint names, on one line ("type:5x5: Game type is ... (ignored)"; ...);
+    // empty when the query has none.
+    QString Problems() const { return problems_.join(QStringLiteral("; ")); }
 
     static QString DefaultHint();
 
@@ -42,6 +46,7 @@ protected:
 private:
     QTimer settle_;
     bool showsError_ = false;
+    QStringList problems_;
 };
 
 }  // namespace tallowin

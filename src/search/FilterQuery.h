@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/DateTime.h"
 #include "search/FilterRecord.h"
 
 namespace tallowin {
@@ -32,14 +33,16 @@ struct QueryError {
 //   map:  c:        in the map, in the comments
 //   file:           in the full path, folders included
 //   type:2x2        game type 1x1 to 4x4 ("2v2" too)
-//   race:z          a player of that race: z, t, p (or zerg, terran, protoss)
+//   race:z          a player of that race: z, t, p (or zerg, terran, protoss), or r (random):
+//                   a race code other than those three
 //   zvt  pvp ...    a 1x1 game between these races, winner and loser either way round
 //   rating>=7       rating compared with >=, >, <=, <, = or ":" (also "rating:>=7"); 0 to 10
 //   length>20m      game length compared as rating is: 20m, 1h, 90s, 1h30m, 1h30, 12:30 (m:ss),
 //                   1:02:03 (h:mm:ss), or a bare number of minutes; "=" is the exact second
 //   date>=2024-01-01  file date compared with a year, month or day: "date:2024" and
 //                   "date=2024-05" mean within it, ">" after it, ">=" from its start, "<" before
-//                   it, "<=" up to its end
+//                   it, "<=" up to its end; a day also as the list shows it ("13/12/24"), when
+//                   the caller tells the list's date form
 //   bw  sc          Brood War, or StarCraft
 //   dead            the file is missing (the caller tells, the query reads no file)
 //   -term           any term negated: "-gg", "-p:bob", "-dead", -"good game"
@@ -60,7 +63,13 @@ class FilterQuery final {
 public:
     // The empty query: every entry matches.
     FilterQuery() = default;
+    // Dates in the ISO form only.
     static FilterQuery Parse(std::string_view text);
+    // Days also in the list's short date form of `listDates` (its order of day, month and
+    // year, any of the separators dates are read with); a two-digit year lies within 50 years
+    // before and 49 after `currentYear`, as everywhere dates are read.
+    static FilterQuery Parse(std::string_view text, const FormatSettings& listDates,
+                             int currentYear);
 
     // `fileMissing` is the caller's knowledge of whether the entry's file is gone; only the
     // "dead" term looks at it.

@@ -172,12 +172,28 @@ std::optional<Interval> DateInterval(std::string_view v) {
     return Interval{monthKey + *day, monthKey + *day};
 }
 
-// A race name or its first letter, as one bit of FilterRecord's race sets.
+// A day as the list shows it: three numbers in the order of the list's short date form.
+std::optional<Interval> ListDateInterval(std::string_view v, const FormatSettings& listDates,
+                                         int currentYear) {
+    std::size_t numbers = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        numbers += IsDigit(v[i]) && (i == 0 || !IsDigit(v[i - 1])) ? 1 : 0;
+    TDateTime date = 0;
+    if (numbers != 3 || !TryStrToDate(v, date, listDates, currentYear)) return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    DecodeDate(date, year, month, day);
+    const std::int32_t key = year * 10000 + month * 100 + day;
+    return Interval{key, key};
+}
+
+// A race name or its first letter, as one bit of FilterRecord's race sets. Random is never a
+// race this program writes; an entry holds it only as a code outside the three.
 std::optional<std::uint8_t> RaceBit(std::string_view v) {
     const std::string s = LowerAscii(v);
     if (s == "p" || s == "protoss") return std::uint8_t{1u << kProtoss};
     if (s == "t" || s == "terran") return std::uint8_t{1u << kTerran};
     if (s == "z" || s == "zerg") return std::uint8_t{1u << kZerg};
+    if (s == "r" || s == "random") return kOtherRaceBit;
     return std::nullopt;
 }
 
@@ -194,18 +210,23 @@ std::optional<std::int32_t> GameTypeCode(std::string_view v) {
     return v[0] - '1';
 }
 
-std::string_view ValueError(Field f) {
+// Why a value is refused; a date's names the list's form too, when it is known.
+std::string ValueError(Field f, const FormatSettings* listDates) {
     switch (f) {
         case Field::Type:
             return "Game type is 1x1, 2x2, 3x3 or 4x4";
         case Field::Race:
-            return "Race is z, t or p";
+            return "Race is z, t, p or random";
         case Field::Rating:
             return "Rating is a whole number from 0 to 10";
         case Field::Length:
             return "Length is like 20m, 1h30m, 12:30 or 1:02:03";
-        case Field::Date:
-            return "Date is like 2024, 2024-05 or 2024-05-17";
+        case Field::Date: {
+            if (!listDates) return "Date is like 2024, 2024-05 or 2024-05-17";
+            TDateTime example = 0;
+            TryEncodeDate(2024, 5, 17, example);
+            return "Date is like 2024, 2024-05, 2024-05-17 or " + DateToStr(example, *listDates);
+        }
         case Field::Text:
             break;
     }
@@ -216,7 +237,8 @@ std::string_view ValueError(Field f) {
 
 class FilterQueryParser final {
 public:
-    explicit FilterQueryParser(std::string_view text) : s_(text) {}
+    FilterQueryParser(std::string_view text, const FormatSettings* listDates, int currentYear)
+        : s_(text), listDates_(listDates), currentYear_(currentYear) {}
 
     FilterQuery Run() {
         while (SkipBlanks()) Token();
@@ -324,7 +346,7 @@ private:
         t.number = field->number;
         if (field->field == Field::Race) {
             const auto bit = RaceBit(value);
-            if (!bit) return Error(std::string(ValueError(field->field)));
+            if (!bit) return Error(ValueError(field->field, listDates_));
             t.kind = FilterQuery::Kind::Race;
             t.races = *bit;
             return Add(std::move(t));
@@ -342,12 +364,14 @@ private:
                 break;
             case Field::Date:
                 interval = DateInterval(value);
+                if (!interval && listDates_)
+                    interval = ListDateInterval(value, *listDates_, currentYear_);
                 break;
             case Field::Race:
             case Field::Text:
                 break;
         }
-        if (!interval) return Error(std::string(ValueError(field->field)));
+        if (!interval) return Error(ValueError(field->field, listDates_));
         ApplyOp(op, interval->low, interval->high, t);
         Add(std::move(t));
     }
@@ -394,6 +418,8 @@ private:
     }
 
     std::string_view s_;
+    const FormatSettings* listDates_;  // null: dates in the ISO form only
+    int currentYear_;
     std::size_t i_ = 0;
     std::size_t start_ = 0;
     bool negated_ = false;
@@ -401,6 +427,13 @@ private:
     FilterQuery q_;
 };
 
-FilterQuery FilterQuery::Parse(std::string_view text) { return FilterQueryParser(text).Run(); }
+FilterQuery FilterQuery::Parse(std::string_view text) {
+    return FilterQueryParser(text, nullptr, 0).Run();
+}
+
+FilterQuery FilterQuery::Parse(std::string_view text, const FormatSettings& listDates,
+                               int currentYear) {
+    return FilterQueryParser(text, &listDates, currentYear).Run();
+}
 
 }  // namespace tallowin

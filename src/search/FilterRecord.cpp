@@ -14,7 +14,7 @@ std::uint8_t RacesInUse(const std::array<TTeamPlayer, kTeamSlots>& team, int slo
     std::uint8_t bits = 0;
     for (int s = 0; s < slots; ++s) {
         const std::uint8_t race = team[static_cast<std::size_t>(s)].Race;
-        if (race <= kZerg) bits = static_cast<std::uint8_t>(bits | (1u << race));
+        bits = static_cast<std::uint8_t>(bits | (race <= kZerg ? 1u << race : kOtherRaceBit));
     }
     return bits;
 }

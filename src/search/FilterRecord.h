@@ -13,6 +13,8 @@
 
 namespace tallowin {
 
+inline constexpr std::uint8_t kOtherRaceBit = 1u << 3;
+
 // What the filter looks at of one entry, decoded and case-folded once. A view keeps one per row
 // and rebuilds it when the entry changes, so that each keystroke only searches.
 //
@@ -43,7 +45,8 @@ struct FilterRecord {
     std::int32_t rating = 0;
     std::int32_t lengthSeconds = 0;  // the time of day of Length, in whole seconds
     std::int32_t day = 0;            // the date of FileDate as yyyymmdd
-    // Bit (1 << race) for each slot in use whose race is 0..2.
+    // Bit (1 << race) for each slot in use whose race is 0..2, and kOtherRaceBit for one whose
+    // race is any other code (Random, as other programs may write it).
     std::uint8_t winnerRaces = 0;
     std::uint8_t loserRaces = 0;
     bool broodwar = false;

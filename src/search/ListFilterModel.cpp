@@ -1,6 +1,8 @@
 #include "search/ListFilterModel.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/FileInfo.h"
@@ -146,12 +148,17 @@ bool ListFilterModel::RowMatches(std::size_t position) const {
     return query_.Matches(records_[position], missingKnown_ && missing_[position] != 0);
 }
 
+bool ListFilterModel::FileMissing(std::size_t position) const {
+    return !platform::IsExistingRegularFile(catalogue_.Entry(position).FileName);
+}
+
 void ListFilterModel::SetQuery(FilterQuery query) {
     RememberRows();
     // Typing on at the end of a word only narrows: only the rows shown now need testing.
     const bool narrows = query.Narrows(query_);
     query_ = std::move(query);
-    if (query_.UsesFileState()) EnsureFileStates();
+    // A check that runs already is fresh enough for a keystroke.
+    if (query_.UsesFileState()) CheckFiles(false);
     const std::span<const std::uint8_t> missing =
         missingKnown_ ? std::span<const std::uint8_t>(missing_) : std::span<const std::uint8_t>();
     // Backspace back to a recent query finds its rows known.
@@ -199,12 +206,87 @@ void ListFilterModel::SetTextDecoder(TextDecoder decode) {
     ShowFlaggedRows();
 }
 
-void ListFilterModel::EnsureFileStates() {
-    if (missingKnown_) return;
-    missing_.resize(catalogue_.size());
-    for (std::size_t i = 0; i < catalogue_.size(); ++i)
-        missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
+void ListFilterModel::FilesChanged() {
+    if (query_.UsesFileState()) CheckFiles(true);
+}
+
+void ListFilterModel::CheckFiles(bool again) {
+    if (checking_) {
+        checkAgain_ = checkAgain_ || again;
+        return;
+    }
+    checking_ = true;
+    checkAgain_ = false;
+    // The names are copied into one block: the catalogue may change while the check runs.
+    CheckedFiles work;
+    const std::size_t rows = catalogue_.size();
+    work.ids.reserve(rows);
+    work.ends.reserve(rows);
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < rows; ++i) bytes += catalogue_.Entry(i).FileName.size();
+    work.names.reserve(bytes);
+    for (std::size_t i = 0; i < rows; ++i) {
+        work.ids.push_back(catalogue_.Id(i));
+        work.names += catalogue_.Entry(i).FileName;
+        work.ends.push_back(work.names.size());
+    }
+    // The last check has posted its result and is ending; assigning joins it.
+    checker_ = std::jthread([this, work = std::move(work)](std::stop_token stop) mutable {
+        work.missing.reserve(work.ids.size());
+        std::string name;
+        std::size_t start = 0;
+        for (const std::size_t end : work.ends) {
+            if (stop.stop_requested()) return;
+            name.assign(work.names, start, end - start);
+            start = end;
+            work.missing.push_back(platform::IsExistingRegularFile(name) ? 0 : 1);
+        }
+        // Delivered on the list's thread, and dropped if the list has gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, checked = std::move(work)] { FilesChecked(checked); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ListFilterModel::FilesChecked(const CheckedFiles& checked) {
+    checking_ = false;
+    // Rows added, changed or moved meanwhile: each checked row is found by its id and taken
+    // if it still names the file checked; the others keep the flag they got when they
+    // changed, or are checked here (rows added before the first check ended).
+    const std::size_t rows = catalogue_.size();
+    std::vector<std::uint8_t> missing(rows, 0);
+    std::vector<std::uint8_t> taken(rows, 0);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < checked.ids.size(); ++i) {
+        const std::string_view name =
+            std::string_view(checked.names).substr(start, checked.ends[i] - start);
+        start = checked.ends[i];
+        const auto position = i < rows && catalogue_.Id(i) == checked.ids[i]
+                                  ? std::optional<std::size_t>(i)
+                                  : catalogue_.PositionOf(checked.ids[i]);
+        if (!position || *position >= rows || catalogue_.Entry(*position).FileName != name)
+            continue;
+        missing[*position] = checked.missing[i];
+        taken[*position] = 1;
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (taken[i] != 0) continue;
+        const bool known = missingKnown_ && i < missing_.size();
+        missing[i] = known ? missing_[i] : (FileMissing(i) ? 1 : 0);
+    }
+    const bool changed = !missingKnown_ || missing != missing_;
+    missing_ = std::move(missing);
     missingKnown_ = true;
+    if (std::exchange(checkAgain_, false)) CheckFiles(false);
+    if (!changed) return;
+    // The rows remembered for recent queries were matched with the flags before.
+    recent_.clear();
+    if (!query_.UsesFileState() || shown_.size() != rows) return;
+    std::vector<std::uint8_t> shown;
+    query_.MatchAll(records_.Records(), missing_, shown);
+    if (shown == shown_) return;
+    shown_ = std::move(shown);
+    ShowFlaggedRows();
 }
 
 void ListFilterModel::RebuildAll() {
@@ -217,8 +299,8 @@ void ListFilterModel::RebuildAll() {
     for (std::size_t i = 0; i < catalogue_.size(); ++i) Record(i);
     missingKnown_ = false;
     missing_.clear();
-    if (query_.UsesFileState()) EnsureFileStates();
     query_.MatchAll(records_.Records(), missing_, shown_);
+    if (query_.UsesFileState()) CheckFiles(true);
 }
 
 Qt::ItemFlags ListFilterModel::flags(const QModelIndex& index) const {
@@ -227,6 +309,9 @@ Qt::ItemFlags ListFilterModel::flags(const QModelIndex& index) const {
 
 void ListFilterModel::RowsInserted(int first, int last) {
     recent_.clear();
+    // New rows come from files just written or found (a watched folder's, say), which older
+    // rows may name: "dead" looks again.
+    if (query_.UsesFileState()) CheckFiles(true);
     const int place = ShownBefore(static_cast<std::size_t>(first));
     const auto at = static_cast<std::ptrdiff_t>(first);
     const auto count = static_cast<std::size_t>(last - first + 1);
@@ -236,8 +321,7 @@ void ListFilterModel::RowsInserted(int first, int last) {
     for (int row = first; row <= last; ++row) {
         const auto i = static_cast<std::size_t>(row);
         Record(i);
-        if (missingKnown_)
-            missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
+        if (missingKnown_) missing_[i] = FileMissing(i) ? 1 : 0;
         shown_[i] = RowMatches(i) ? 1 : 0;
     }
     // The new rows that are shown follow each other among the shown rows.
@@ -278,8 +362,7 @@ void ListFilterModel::RowsChanged(int first, int last) {
     for (int row = first; row <= last && static_cast<std::size_t>(row) < records_.size(); ++row) {
         const auto i = static_cast<std::size_t>(row);
         Record(i);
-        if (missingKnown_)
-            missing_[i] = platform::IsExistingRegularFile(catalogue_.Entry(i).FileName) ? 0 : 1;
+        if (missingKnown_) missing_[i] = FileMissing(i) ? 1 : 0;
         const std::uint8_t shown = RowMatches(i) ? 1 : 0;
         shownChanged = shownChanged || shown != shown_[i];
         shown_[i] = shown;

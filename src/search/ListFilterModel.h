@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
@@ -39,6 +41,13 @@ public:
     // valid, else Windows-1252) when `decode` is empty, else the caller's (a legacy code page).
     // Rebuilds the texts of every row.
     void SetTextDecoder(TextDecoder decode);
+
+    // The files on disk may have changed (a command moved, deleted or relinked replays): a
+    // query that asks about missing files has them checked again. A query with "dead" also
+    // checks them whenever it is set, and when rows are added.
+    void FilesChanged();
+    // Whether the files are being checked; the rows are matched again when the check ends.
+    bool CheckingFiles() const { return checking_; }
 
     // Whether the catalogue row at `position` passes the filter.
     bool IsShown(std::size_t position) const {
@@ -82,8 +91,20 @@ private:
     void ShowFlaggedRows();
     // How many catalogue rows before `position` are shown.
     int ShownBefore(std::size_t position) const;
-    // The file-missing flags, read from the disk the first time a query asks about them.
-    void EnsureFileStates();
+    // Checks whether each row's file is missing, away from the keyboard's thread: a check of
+    // 100,000 files takes a good part of a second. Until it ends the flags of the last check
+    // apply (none at first); then FilesChecked takes the new ones and matches the rows again.
+    // One check at a time; `again` asks for another after the one running, whose early rows
+    // may have been checked before the files changed.
+    void CheckFiles(bool again);
+    struct CheckedFiles {
+        std::vector<RowId> ids;
+        std::string names;              // the file names one after the other
+        std::vector<std::size_t> ends;  // where each name ends in `names`
+        std::vector<std::uint8_t> missing;
+    };
+    void FilesChecked(const CheckedFiles& checked);
+    bool FileMissing(std::size_t position) const;
     bool RowMatches(std::size_t position) const;
     // Keeps the current query's rows among the recent ones, and takes them back for a query
     // that accepts exactly the same rows (true when found).
@@ -113,6 +134,10 @@ private:
     };
     static constexpr std::size_t kRecentQueries = 8;
     std::deque<RecentRows> recent_;
+    bool checking_ = false;
+    bool checkAgain_ = false;
+    // Last, so that it stops and is joined before anything else goes.
+    std::jthread checker_;
 };
 
 }  // namespace tallowin

@@ -110,6 +110,34 @@ TEST(RelinkCommand, NothingMissingNothingAskedAndNoFolderNoChange) {
     EXPECT_TRUE(w.prompter.messages.empty());
 }
 
+TEST(RelinkCommand, TheSummaryNamesOnlyTheCountsThatAreNotZero) {
+    EditingWindow w;
+    const std::string team = WriteTestReplay(w.Path("first/team.rep"), TestReplay::TeamGame);
+    const std::string last = WriteTestReplay(w.Path("first/last.rep"), TestReplay::UndecidedGame);
+    NotedEntry(w, team, w.Path("old/team.rep"));
+    NotedEntry(w, last, w.Path("old/last.rep"));
+    fs::create_directories(w.Path("new"));
+    fs::create_directories(w.Path("later"));
+    fs::rename(team, w.Path("new/team.rep"));
+    fs::rename(last, w.Path("later/last.rep"));
+
+    const struct {
+        const char* folder;
+        const char* summary;
+    } runs[] = {
+        {"new", "Found 1 moved replay; 1 still missing"},
+        {"new", "No moved replay found; 1 still missing"},
+        {"later", "Found 1 moved replay"},
+    };
+    for (const auto& run : runs) {
+        w.prompter.files.push_back(QString::fromStdString(w.Path(run.folder)));
+        w.form->RelinkBtnClick();
+        EXPECT_EQ(w.Status(), run.summary) << run.folder;
+        EXPECT_TRUE(w.prompter.messages.back().text.startsWith(QString(run.summary) + "."))
+            << w.prompter.messages.back().text.toStdString();
+    }
+}
+
 TEST(CleanDeadCommand, OffersTheSearchFirstAndRemovesOnlyWhatStaysMissing) {
     EditingWindow w;
     const std::string team = WriteTestReplay(w.Path("first/team.rep"), TestReplay::TeamGame);

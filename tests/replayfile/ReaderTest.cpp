@@ -180,7 +180,9 @@ TEST(ReadReplay, DamagedSectionsAreRefused) {
          "the file is damaged: a chunk of the size of the commands is longer than the data it "
          "holds"},
         {"size beyond any replay", WithSize(modern, "map size", 0xFFFFFFF0), Kind::Damaged,
-         "the file is damaged: the map data declares more bytes than a replay can hold"},
+         "the file is damaged: the size given for the map data is more than a replay can hold"},
+        {"commands beyond any replay", WithSize(modern, "command size", 0xFFFFFFF0), Kind::Damaged,
+         "the file is damaged: the size given for the commands is more than a replay can hold"},
         {"size the file cannot hold", WithSize(modern, "map size", kMaxSectionBytes), Kind::Damaged,
          "the file is damaged: the number of chunks of the map data does not match its size"},
         {"tags offset before the map", patched(modern, "id", 16, 40), Kind::Damaged,

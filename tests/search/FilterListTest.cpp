@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "catalogue/ColumnLayout.h"
@@ -77,6 +80,11 @@ void KeyIn(QWidget& widget, const QString& text) {
     }
 }
 
+// Until the filter's check of the files on disk, if any, has ended and its rows are shown.
+bool FilesChecked(MainWindow& w) {
+    return QTest::qWaitFor([&w] { return !w.form->Filter->CheckingFiles(); }, 10'000);
+}
+
 // Types into the filter as the user does, then lets the pause after typing pass.
 void Type(MainWindow& w, const QString& text) {
     FilterField& field = *w.form->FilterBox;
@@ -89,6 +97,7 @@ void Type(MainWindow& w, const QString& text) {
     }
     field.ApplyNow();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(FilesChecked(w));
 }
 
 // The names of the files the list shows, top to bottom, e.g. "alpha beta".
@@ -134,6 +143,7 @@ TEST(FilterList, EachKindOfTermShowsTheRowsItMatches) {
         {"c:gg", "alpha"},
         {"type:2x2", "gamma"},
         {"race:p", "beta gamma"},
+        {"race:random", ""},
         {"zvt", "alpha delta"},
         {"tvz", "alpha delta"},
         {"pvz", "beta"},
@@ -146,6 +156,10 @@ TEST(FilterList, EachKindOfTermShowsTheRowsItMatches) {
         {"date>=2024-01-01", "alpha gamma"},
         {"date:2024-05", "alpha"},
         {"date<2024", "beta delta"},
+        // As the list shows dates, dd/mm/yy.
+        {"date>=13/12/23", "alpha beta gamma"},
+        {"date:31/12/23", "beta"},
+        {"date<1/1/24 -date<=15/06/22", "beta"},
         {"bw", "alpha gamma delta"},
         {"sc", "beta"},
         {"-bw", "beta"},
@@ -219,6 +233,34 @@ TEST(FilterList, DeadShowsTheRowsWhoseFileIsMissing) {
     EXPECT_EQ(Shown(w), "here");
 }
 
+// "dead" looks at the disk each time it is applied, and after the commands that change files.
+TEST(FilterList, DeadChecksTheFilesAgainWhenAppliedAndAfterFilesChange) {
+    MainWindow w;
+    for (const char* name : {"a", "b", "c"}) {
+        const std::string path = (w.folder.path() / (std::string(name) + ".rep")).string();
+        if (std::string(name) != "c") std::ofstream(path) << "x";
+        w.catalogue().AppendEntry().FileName = path;
+    }
+    w.catalogue().NotifyAllChanged();
+    Type(w, "dead");
+    EXPECT_EQ(Shown(w), "c");
+
+    std::filesystem::remove(w.folder.path() / "a.rep");
+    Type(w, "");
+    Type(w, "dead");
+    EXPECT_EQ(Shown(w), "a c");
+    EXPECT_EQ(w.form->FilterCount->text(), "2 of 3 replays");
+
+    // Find moved replays finds nothing in an empty folder, but the files went meanwhile.
+    std::filesystem::remove(w.folder.path() / "b.rep");
+    std::filesystem::create_directory(w.folder.path() / "empty");
+    w.prompter.files.push_back(QString::fromStdString((w.folder.path() / "empty").string()));
+    w.form->RelinkBtnClick();
+    EXPECT_EQ(w.Status(), "No moved replay found; 3 still missing");
+    EXPECT_TRUE(FilesChecked(w));
+    EXPECT_EQ(Shown(w), "a b c");
+}
+
 TEST(FilterList, BadTermsTurnTheFieldRedNameTheProblemAndHideNothing) {
     MainWindow w;
     AddGames(w);
@@ -245,6 +287,57 @@ TEST(FilterList, BadTermsTurnTheFieldRedNameTheProblemAndHideNothing) {
     EXPECT_EQ(field.palette().color(QPalette::Base), normal);
     EXPECT_EQ(field.toolTip(), FilterField::DefaultHint());
     EXPECT_EQ(Shown(w), "alpha beta");
+}
+
+// The hint reaches only the mouse: the status bar says it too, for as long as the term is there.
+TEST(FilterList, TheStatusBarSaysWhyATermIsIgnored) {
+    MainWindow w;
+    AddGames(w);
+    Type(w, "bob type:5x5");
+    EXPECT_EQ(w.Status(), "type:5x5: Game type is 1x1, 2x2, 3x3 or 4x4 (ignored)");
+    Type(w, "race:x bob date>=2024/13/01");
+    EXPECT_EQ(w.Status(),
+              "race:x: Race is z, t, p or random (ignored); date>=2024/13/01: Date is like 2024, "
+              "2024-05, 2024-05-17 or 17/05/24 (ignored)");
+    Type(w, "bob");
+    EXPECT_EQ(w.Status(), "");
+
+    // A command's report is not taken away by a query that is fine.
+    Type(w, "foo:x");
+    w.form->ShowStatus("Exported 1 entry");
+    Type(w, "temple");
+    EXPECT_EQ(w.Status(), "Exported 1 entry");
+}
+
+// Reports go after a while; the count stays while the filter is on. A screen reader reads the
+// count shown, and nothing once it is hidden.
+TEST(FilterList, ReportsExpireTheCountStaysAndIsReadAsShown) {
+    MainWindow w{MainWindow::Later{}};
+    w.services.statusLifetime = std::chrono::milliseconds(100);
+    w.Open();
+    AddGames(w);
+    QLabel& count = *w.form->FilterCount;
+    QAccessibleInterface* countReader = QAccessible::queryAccessibleInterface(&count);
+    QAccessibleInterface* statusReader = QAccessible::queryAccessibleInterface(w.form->statusBar());
+    ASSERT_NE(countReader, nullptr);
+    ASSERT_NE(statusReader, nullptr);
+
+    Type(w, "temple");
+    w.form->ShowStatus("Exported 1 entry");
+    EXPECT_EQ(statusReader->text(QAccessible::Name), w.Status());
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.Status().isEmpty(); }, 5'000));
+    EXPECT_EQ(statusReader->text(QAccessible::Name), "");
+    EXPECT_TRUE(count.isVisible());
+    EXPECT_EQ(countReader->text(QAccessible::Name), "1 of 4 replays");
+    EXPECT_FALSE(countReader->state().invisible);
+
+    Type(w, "bob");
+    EXPECT_EQ(countReader->text(QAccessible::Name), "2 of 4 replays");
+    Type(w, "");
+    EXPECT_TRUE(countReader->state().invisible);
+    EXPECT_EQ(countReader->text(QAccessible::Name), "");
+    Type(w, "map:python");
+    EXPECT_EQ(countReader->text(QAccessible::Name), "1 of 4 replays");
 }
 
 TEST(FilterList, UpdatesOncePauseAfterTypingAndCountsInTheStatusBar) {

@@ -92,8 +92,7 @@ std::vector<Row> Rows() {
 }
 
 // The labels of the rows the query lets through, in order. Both ways of matching must agree.
-std::string Visible(std::string_view text) {
-    const FilterQuery query = FilterQuery::Parse(text);
+std::string Visible(const FilterQuery& query, std::string_view text) {
     std::vector<FilterRecord> records;
     std::vector<std::uint8_t> missing;
     std::string labels;
@@ -112,6 +111,8 @@ std::string Visible(std::string_view text) {
     EXPECT_EQ(count, all.size());
     return labels;
 }
+
+std::string Visible(std::string_view text) { return Visible(FilterQuery::Parse(text), text); }
 
 struct LanguageCase {
     const char* query;
@@ -237,6 +238,86 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"date:2024-13", 0, 12, "ABCDE"}, ErrorCase{"date:2023-02-29", 0, 15, "ABCDE"},
         ErrorCase{"date:24", 0, 7, "ABCDE"}, ErrorCase{"date:2024-05-01-02", 0, 18, "ABCDE"},
         ErrorCase{"date>=2024/05", 0, 13, "ABCDE"}));
+
+// Days typed as the list shows them, in the list's order of day, month and year. Rows: A
+// 2004-05-17, B 2024-01-01 18:00, C 2024-05-31, D 1999-12-31, E 2024-12-31.
+TEST(FilterQuery, ReadsDaysInTheListsDateFormBesidesIso) {
+    FormatSettings dayFirst;  // dd/MM/yy, as the list shows dates
+    FormatSettings monthFirst;
+    monthFirst.ShortDateFormat = "MM/dd/yyyy";
+    FormatSettings yearFirst;
+    yearFirst.ShortDateFormat = "yy.MM.dd";
+    yearFirst.DateSeparator = '.';
+    const struct {
+        const FormatSettings& list;
+        int currentYear;
+        const char* query;
+        const char* visible;
+    } cases[] = {
+        {dayFirst, 2026, "date>=13/12/24", "E"},
+        {dayFirst, 2026, "date:31/05/24", "C"},
+        {dayFirst, 2026, "date=1/1/24", "B"},
+        {dayFirst, 2026, "date<=01/01/24", "ABD"},
+        {dayFirst, 2026, "date>17/05/04 date<31/12/24", "BC"},
+        {dayFirst, 2026, "-date:31/12/99", "ABCE"},
+        {dayFirst, 2026, "date:31.12.99", "D"},   // any separator dates are read with
+        {dayFirst, 2026, "date>=2024-05", "CE"},  // ISO still
+        {dayFirst, 2026, "date:2024", "BCE"},
+        // Two-digit years lie from 50 years before this year to 49 after it.
+        {dayFirst, 2026, "date<01/01/00", "D"},
+        {dayFirst, 2026, "date<01/01/76", ""},       // 1976
+        {dayFirst, 2060, "date<01/01/76", "ABCDE"},  // 2076
+        {dayFirst, 2060, "date:31/12/99", ""},       // 2099
+        {monthFirst, 2026, "date:05/31/2024", "C"},
+        {monthFirst, 2026, "date>=12/13/24", "E"},
+        {yearFirst, 2026, "date:04.05.17", "A"},
+        {yearFirst, 2026, "date<04/05/18", "AD"},
+    };
+    for (const auto& c : cases) {
+        const FilterQuery query = FilterQuery::Parse(c.query, c.list, c.currentYear);
+        EXPECT_TRUE(query.Errors().empty()) << c.query << " in " << c.list.ShortDateFormat;
+        EXPECT_EQ(Visible(query, c.query), c.visible)
+            << c.query << " in " << c.list.ShortDateFormat << " in " << c.currentYear;
+    }
+}
+
+TEST(FilterQuery, RefusesDaysNotInTheListsFormAndSaysWhatIs) {
+    const FormatSettings dayFirst;
+    for (const char* bad :
+         {"date:31/12", "date:32/12/24", "date>=12/31/24", "date:31/12/24/1", "date:31-12-2024x"}) {
+        const FilterQuery query = FilterQuery::Parse(bad, dayFirst, 2026);
+        ASSERT_EQ(query.Errors().size(), 1u) << bad;
+        EXPECT_EQ(query.Errors()[0].message, "Date is like 2024, 2024-05, 2024-05-17 or 17/05/24")
+            << bad;
+    }
+    // Without the list's form, only ISO dates are read.
+    EXPECT_EQ(FilterQuery::Parse("date>=13/12/24").Errors().size(), 1u);
+}
+
+// Random is no race this program writes; an entry holds it only as some other code.
+TEST(FilterQuery, RaceRandomFindsPlayersOfAnyOtherRaceCode) {
+    TReplayEntry random = OneVsOne("/r/random.rep", {"Who", 6}, {"Zed", kZerg});
+    TReplayEntry unused = OneVsOne("/r/unused.rep", {"Ann", kTerran}, {"Zed", kZerg});
+    unused.Winners[1].Race = 6;  // a slot the 1x1 game does not use
+    const FilterRecord records[] = {MakeFilterRecord(random), MakeFilterRecord(unused)};
+    const struct {
+        const char* query;
+        bool random;
+        bool unused;
+    } cases[] = {
+        {"race:random", true, false}, {"race:R", true, false}, {"-race:random", false, true},
+        {"race:p", false, false},     {"race:z", true, true},  {"zvt", false, true},
+        {"zvp", false, false},
+    };
+    for (const auto& c : cases) {
+        const FilterQuery query = FilterQuery::Parse(c.query);
+        EXPECT_TRUE(query.Errors().empty()) << c.query;
+        EXPECT_EQ(query.Matches(records[0]), c.random) << c.query;
+        EXPECT_EQ(query.Matches(records[1]), c.unused) << c.query;
+    }
+    EXPECT_EQ(Visible("race:random"), "");
+    EXPECT_EQ(FilterQuery::Parse("race:x").Errors().at(0).message, "Race is z, t, p or random");
+}
 
 TEST(FilterQuery, ReportsEveryBadTermInOrder) {
     const FilterQuery query = FilterQuery::Parse("foo:1 gg type:9x9 bar:\"x y\"");

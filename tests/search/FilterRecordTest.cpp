@@ -15,7 +15,7 @@ namespace {
 TEST(FilterRecord, HoldsTheFoldedTextsAndTheGameFacts) {
     TReplayEntry e = test::ExampleEntry("D:\\Replays/Old\\FINAL.rep");
     e.GameType = 1;
-    e.Winners[1] = {"Gamma", 7};  // a race code outside the table counts for no race
+    e.Winners[1] = {"Gamma", 7};  // a race code outside the table: another race (Random)
     e.Losers[1] = {"DELTA", kTerran};
     e.Winners[2].Name = "unused";
     e.Comments = "GG";
@@ -31,7 +31,7 @@ TEST(FilterRecord, HoldsTheFoldedTextsAndTheGameFacts) {
     EXPECT_EQ(r.Losers(), std::string_view("beta\0delta", 10));
     EXPECT_EQ(r.lengthSeconds, 3723);
     EXPECT_EQ(r.day, 20011205);
-    EXPECT_EQ(r.winnerRaces, 1u << kProtoss);
+    EXPECT_EQ(r.winnerRaces, (1u << kProtoss) | kOtherRaceBit);
     EXPECT_EQ(r.loserRaces, (1u << kZerg) | (1u << kTerran));
     EXPECT_EQ(r.rating, 7);
     EXPECT_TRUE(r.broodwar);

@@ -5,11 +5,14 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/ColumnLayout.h"
+#include "support/TempFolder.h"
 #include "view/ReplayListModel.h"
 
 namespace tallowin {
@@ -72,6 +75,67 @@ struct FilteredList {
         }
     }
 };
+
+// Rows named by their maps whose files are `folder`/<map>.rep, made or not.
+void AddFiles(FilteredList& list, const test::TempFolder& folder,
+              std::initializer_list<const char*> maps) {
+    std::vector<TReplayEntry> entries;
+    for (const char* map : maps) {
+        TReplayEntry& e = entries.emplace_back();
+        e.Map = map;
+        e.FileName = folder / (std::string(map) + ".rep");
+    }
+    list.catalogue.AppendEntries(std::move(entries));
+}
+
+bool CheckEnds(const ListFilterModel& filter) {
+    return QTest::qWaitFor([&filter] { return !filter.CheckingFiles(); }, 10'000);
+}
+
+// "dead" looks at the disk again each time it is applied and when told that files changed, on a
+// thread of its own: the keystroke does not wait for it, and the rows follow when it ends.
+TEST(ListFilterModel, DeadChecksTheFilesAgainAwayFromTheKeystroke) {
+    test::TempFolder folder;
+    folder.File("a.rep");
+    folder.File("b.rep");
+    FilteredList list;
+    AddFiles(list, folder, {"a", "b", "c"});
+
+    list.Query("dead");
+    EXPECT_TRUE(list.filter.CheckingFiles());
+    ASSERT_TRUE(CheckEnds(list.filter));
+    EXPECT_EQ(list.Shown(), "c");
+
+    // A file deleted on disk, and rows added and reordered while the check runs.
+    std::filesystem::remove(folder / "b.rep");
+    list.Query("dead");
+    ASSERT_TRUE(list.filter.CheckingFiles());
+    AddFiles(list, folder, {"d"});
+    folder.File("e.rep");
+    AddFiles(list, folder, {"e"});
+    list.catalogue.Reorder({4, 3, 2, 1, 0});
+    ASSERT_TRUE(CheckEnds(list.filter));
+    EXPECT_EQ(list.Shown(), "d c b");
+    list.CheckMapping();
+
+    // Told that files changed, it checks again while "dead" is applied, and only then.
+    folder.File("b.rep");
+    list.filter.FilesChanged();
+    EXPECT_TRUE(list.filter.CheckingFiles());
+    ASSERT_TRUE(CheckEnds(list.filter));
+    EXPECT_EQ(list.Shown(), "d c");
+    list.Query("-dead");
+    ASSERT_TRUE(CheckEnds(list.filter));
+    EXPECT_EQ(list.Shown(), "e b a");
+    list.Query("a");
+    list.filter.FilesChanged();
+    EXPECT_FALSE(list.filter.CheckingFiles());
+
+    // A list that goes while its check runs stops the check.
+    FilteredList gone;
+    AddFiles(gone, folder, {"x", "y"});
+    gone.Query("dead");
+}
 
 // Each change the catalogue and the user make: the rows shown, the selection that survives it
 // and a mapping that holds, under the model tester's checks of every signal.
