@@ -32,19 +32,20 @@ void TMainForm::SettingsBtnClick() {
 }
 
 void TMainForm::ApplySettingsDialog() {
-    RunSettingsDialog({VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
-                       Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders(),
-                       texts().CodePage(), Settings.WriteInCodePage},
-                      prompter(),
-                      [this](const OtherOptions& options) {
-                          bool stored = false;
-                          Guarded([&] {
-                              StoreSettings(options);
-                              stored = true;
-                          });
-                          return stored;
-                      },
-                      this);
+    RunSettingsDialog(
+        {VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
+         Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders(), texts().CodePage(),
+         Settings.WriteInCodePage},
+        prompter(),
+        [this](const OtherOptions& options) {
+            bool stored = false;
+            Guarded([&] {
+                StoreSettings(options);
+                stored = true;
+            });
+            return stored;
+        },
+        this);
 }
 
 void TMainForm::StoreSettings(const OtherOptions& options) {

@@ -32,7 +32,8 @@ void TMainForm::ApplyWatchSettings(WatchStart start) {
     }
     watch_ = new WatchSession(settings, std::move(context), this);
     // After the window is up: the folders may hold many files.
-    QTimer::singleShot(0, watch_, [this, session = watch_] { Guarded([session] { session->Start(); }); });
+    QTimer::singleShot(0, watch_,
+                       [this, session = watch_] { Guarded([session] { session->Start(); }); });
 }
 
 void TMainForm::StopWatching() { delete std::exchange(watch_, nullptr); }

@@ -271,25 +271,25 @@ namespace {
 
 void WriteOtherKeys(IniFile& ini, TColor startColor, TColor endColor, bool readReplayFacts,
                     const TextOptions& text) {
-        ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
-        ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
-        // The key stands only while the setting is on, so a user who never turns it on keeps
-        // the file other copies of the program write, byte for byte.
-        if (readReplayFacts) {
-            ini.WriteString(kSettingsSection, kReadReplayFactsKey, "1");
-        } else {
-            ini.DeleteKey(kSettingsSection, kReadReplayFactsKey);
-        }
-        if (text.CodePage) {
-            ini.WriteString(kSettingsSection, kCodePageKey, std::to_string(*text.CodePage));
-        } else {
-            ini.DeleteKey(kSettingsSection, kCodePageKey);
-        }
-        if (text.WriteInCodePage) {
-            ini.WriteString(kSettingsSection, kWriteInCodePageKey, "1");
-        } else {
-            ini.DeleteKey(kSettingsSection, kWriteInCodePageKey);
-        }
+    ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
+    ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
+    // The key stands only while the setting is on, so a user who never turns it on keeps
+    // the file other copies of the program write, byte for byte.
+    if (readReplayFacts) {
+        ini.WriteString(kSettingsSection, kReadReplayFactsKey, "1");
+    } else {
+        ini.DeleteKey(kSettingsSection, kReadReplayFactsKey);
+    }
+    if (text.CodePage) {
+        ini.WriteString(kSettingsSection, kCodePageKey, std::to_string(*text.CodePage));
+    } else {
+        ini.DeleteKey(kSettingsSection, kCodePageKey);
+    }
+    if (text.WriteInCodePage) {
+        ini.WriteString(kSettingsSection, kWriteInCodePageKey, "1");
+    } else {
+        ini.DeleteKey(kSettingsSection, kWriteInCodePageKey);
+    }
 }
 
 }  // namespace
@@ -326,11 +326,12 @@ std::vector<StoredVersion> ReadVersions(const std::string& fileName) {
     std::vector<StoredVersion> versions;
     std::unordered_set<std::string> folded;
     try {
-        ScanIniSection(fileName, kVersionsSection, [&](std::string_view key, std::string_view value) {
-            if (folded.insert(FoldedAscii(key)).second)
-                versions.push_back({std::string(key), std::string(value)});
-            return false;
-        });
+        ScanIniSection(fileName, kVersionsSection,
+                       [&](std::string_view key, std::string_view value) {
+                           if (folded.insert(FoldedAscii(key)).second)
+                               versions.push_back({std::string(key), std::string(value)});
+                           return false;
+                       });
     } catch (const ReadError&) {
         return {};
     }

@@ -63,7 +63,8 @@ ReplayFolderWatcher::ReplayFolderWatcher(Options options, Handlers handlers, QOb
     flushTimer_.setInterval(kFlushDelayMs);
     lookTimer_.setSingleShot(true);
     lookTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&scanTimer_, &QTimer::timeout, this, [this] { Guarded([this] { ScanDirtyFolders(); }); });
+    connect(&scanTimer_, &QTimer::timeout, this,
+            [this] { Guarded([this] { ScanDirtyFolders(); }); });
     connect(&flushTimer_, &QTimer::timeout, this, [this] { Guarded([this] { FlushReady(); }); });
     connect(&lookTimer_, &QTimer::timeout, this, [this] { Guarded([this] { LookAtDueFiles(); }); });
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
@@ -362,7 +363,9 @@ void ReplayFolderWatcher::Look(const std::string& path) {
     const Readiness readiness = JudgeFile(pending.Before, now, NowNs(), options_.QuietMs);
     pending.Before = now;
     switch (readiness.What) {
-        case Readiness::Kind::Wait: LookAfter(path, readiness.WaitMs); return;
+        case Readiness::Kind::Wait:
+            LookAfter(path, readiness.WaitMs);
+            return;
         case Readiness::Kind::WaitForWrite:
             // Nothing to look at until something is written; the file tells when.
             if (!pending.FileWatched) pending.FileWatched = watcher_.addPath(ToPath(path));
@@ -408,7 +411,8 @@ void ReplayFolderWatcher::Finish() {
             JudgeFile(std::nullopt, platform::StatFile(pending.first), NowNs(), options_.QuietMs);
         if (readiness.What == Readiness::Kind::Wait) wait = std::max(wait, readiness.WaitMs);
     }
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, options_.QuietMs)));
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, options_.QuietMs)));
     const std::int64_t now = NowNs();
     std::vector<std::string> complete;
     for (const auto& pending : pending_) {

@@ -9,9 +9,9 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <utility>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "editing/WatchRules.h"

@@ -371,9 +371,14 @@ RatingColors TStarcraftSettingsForm::Colors() const {
 }
 
 OtherOptions TStarcraftSettingsForm::Options() const {
-    return {Colors(),         ReadReplayFactsCheck->isChecked(),
-            WatchBox->Result(), ChosenCodePage(),
-            WriteInCodePageCheck->isChecked(), ChangesBetween(opened_, versions_)};
+    OtherOptions options;
+    options.Colors = Colors();
+    options.ReadReplayFacts = ReadReplayFactsCheck->isChecked();
+    options.Watch = WatchBox->Result();
+    options.CodePage = ChosenCodePage();
+    options.WriteInCodePage = WriteInCodePageCheck->isChecked();
+    options.Versions = ChangesBetween(opened_, versions_);
+    return options;
 }
 
 CodePageNumber TStarcraftSettingsForm::ChosenCodePage() const {

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -10,16 +12,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -272,9 +272,7 @@ TEST(WatchFolders, ReplaysThatArriveAsTheWindowClosesAreInTheSave) {
         }
         const std::string saved = w.CatalogueText();
         for (const fs::path& file : written)
-            EXPECT_NE(saved.find("FileName=" + file.string() + "\r\n"),
-                      std::string::npos)
-                << file;
+            EXPECT_NE(saved.find("FileName=" + file.string() + "\r\n"), std::string::npos) << file;
         EXPECT_EQ(w.catalogue().size(), written.size());
         EXPECT_TRUE(w.prompter.messages.empty());
     }

@@ -132,7 +132,7 @@ TEST(SearchEncoding, FindFoldsEveryLetterAsTheFilterDoes) {
         {"CAFÉ NOIR", "café", true},
         {"Ærøskøbing", "æRØ", true},
         {"Straße", "STRAẞE", true},  // the capital sharp s folds to ß
-        {"Cafe", "café", false},      // accents are letters of their own, not decoration
+        {"Cafe", "café", false},     // accents are letters of their own, not decoration
         {"Дмитрий", "дМИТ", true},
         {"ёж", "ЁЖ", true},
         {"ΟΔΥΣΣΕΥΣ", "οδυσσευς", true},  // final sigma folds with Σ and σ
@@ -175,8 +175,8 @@ TEST(SearchEncoding, FindFoldsEveryLetterAsTheFilterDoes) {
 
 TEST(SearchEncoding, LegacyBytesFoldOnceRead) {
     Catalogue catalogue;
-    catalogue.AppendEntry().Map = "Caf\xE9 \xC9toile";                   // Café Étoile in CP1252
-    catalogue.AppendEntry().Map = "\xC4\xEC\xE8\xF2\xF0\xE8\xE9";         // Дмитрий in CP1251
+    catalogue.AppendEntry().Map = "Caf\xE9 \xC9toile";             // Café Étoile in CP1252
+    catalogue.AppendEntry().Map = "\xC4\xEC\xE8\xF2\xF0\xE8\xE9";  // Дмитрий in CP1251
     const auto western = platform::OpenCodePage(kWesternCodePage);
     const auto cyrillic = platform::OpenCodePage(1251);
     DecodedTexts texts(catalogue, *western);

@@ -6,15 +6,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QPushButton>
 #include <filesystem>
 
 #include "catalogue/CatalogueFile.h"
 #include "starcraft/ColorGrid.h"
-#include "starcraft/WatchFoldersBox.h"
 #include "starcraft/StarcraftWindow.h"
+#include "starcraft/WatchFoldersBox.h"
 #include "support/FailingWriter.h"
 #include "support/FakePrompter.h"
 #include "view/ReplayListDelegate.h"
@@ -362,6 +362,16 @@ TEST(SettingsForm, ReadReplayFactsCheckBoxShowsTheSettingUnderTheColours) {
 
 // Through the main window: what OK and Cancel leave in the file, the window and its menu.
 
+QStringList MenuCaptions(const TMainForm& form) {
+    QStringList captions;
+    for (const QAction* item : form.VersionsMenu->actions()) captions << item->text();
+    return captions;
+}
+
+TStarcraftSettingsForm& Settings(QDialog& dialog) {
+    return dynamic_cast<TStarcraftSettingsForm&>(dialog);
+}
+
 // A disk that takes the catalogue file as it is and a little more: one of the dialog's keys
 // fits, all of them do not. Nothing of the dialog's may then be stored, in the file or the
 // window, and the error is the one every save shows.
@@ -414,22 +424,14 @@ TEST(SettingsDialog, AFailedWriteStoresNothingAndKeepsTheDialogOpen) {
     w.form->SettingsBtnClick();
     EXPECT_EQ(w.prompter.messages.size(), 1u);
     const std::string text = w.CatalogueText();
-    EXPECT_NE(text.find("StartColor=1193046\r\nEndColor=0\r\nReadReplayFacts=1\r\nWatchFolders=1\r\n"
-                        "WatchFolder1=" + watched.string() + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("StartColor=1193046\r\nEndColor=0\r\nReadReplayFacts=1\r\nWatchFolders=1\r\n"
+                  "WatchFolder1=" +
+                  watched.string() + "\r\n"),
+        std::string::npos)
         << text;
     EXPECT_TRUE(w.form->settings().ReadReplayFacts);
     EXPECT_NE(w.form->Watching(), nullptr);
-}
-
-QStringList MenuCaptions(const TMainForm& form) {
-    QStringList captions;
-    for (const QAction* item : form.VersionsMenu->actions()) captions << item->text();
-    return captions;
-}
-
-TStarcraftSettingsForm& Settings(QDialog& dialog) {
-    return dynamic_cast<TStarcraftSettingsForm&>(dialog);
 }
 
 TEST(SettingsDialog, CancelDropsEveryChangeAndOKStoresThemAll) {
