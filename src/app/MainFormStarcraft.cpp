@@ -96,6 +96,8 @@ void TMainForm::SCBtnClick() {
         RunHooks hooks;
         hooks.save = [this] { return FormCloseQuery(); };
         hooks.quit = services_.quit;
+        // The save stopped watching; the window that stays watches again.
+        hooks.stay = [this] { Guarded([this] { ResumeWatching(); }); };
         hooks.animate = services_.animate;
         RunStarcraft({this, &prompter(), services_.gameLauncher, {SCPath, WinePrefix}}, hooks);
     });

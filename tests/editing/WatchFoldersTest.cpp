@@ -239,7 +239,7 @@ TEST(WatchFolders, ReplaysThatArriveAsTheWindowClosesAreInTheSave) {
     } cases[] = {
         {1, 0, Closing::CloseBox},
         {1, 30, Closing::CloseBox},
-        {1, 90, Closing::SessionEndWithoutQuestions},
+        {1, 60, Closing::SessionEndWithoutQuestions},
         // Found complete, some still queued: the facts of each take a moment to read.
         {40, 280, Closing::CloseBox},
         {40, 280, Closing::SessionEndWithoutQuestions},
@@ -282,6 +282,7 @@ TEST(WatchFolders, WatchingGoesOnWhenTheWindowStaysOpen) {
     WatchWindow w;
     test::FailingWriter full;  // every save fails: the close is refused
     w.services.fileWriter = &full;
+    w.services.gameLauncher = &w.launcher;
     fs::create_directories(w.Replays());
     w.Open(WatchWindow::WatchLines(w.Replays()));
     ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
@@ -296,13 +297,25 @@ TEST(WatchFolders, WatchingGoesOnWhenTheWindowStaysOpen) {
     ASSERT_TRUE(WaitFor([&] { return w.Holds(w.Replays() / "after.rep"); }));
     EXPECT_EQ(w.catalogue().size(), 2u);
 
-    // Logging off in a session that goes on: saved, and watched again.
+    // Run Starcraft saves as closing does; the game does not start, the window stays.
     full.budget = test::FailingWriter::kUnlimited;
+    const fs::path sc = w.folder.path() / "sc";
+    WriteFile(sc / "Starcraft.exe", test::WindowsProgramBytes());
+    w.launcher.starts = false;
+    WriteFile(w.Replays() / "before the game.rep", "x");
+    w.form->SCBtnClick();
+    EXPECT_EQ(w.launcher.games.size(), 1u);
+    EXPECT_TRUE(w.Holds(w.Replays() / "before the game.rep"));
+    ASSERT_NE(w.form->Watching(), nullptr);
+    WriteFile(w.Replays() / "after the game.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(w.Replays() / "after the game.rep"); }));
+
+    // Logging off in a session that goes on: saved, and watched again.
     EXPECT_TRUE(w.form->SaveForSessionEnd(false));
     ASSERT_NE(w.form->Watching(), nullptr);
     WriteFile(w.Replays() / "later.rep", "x");
     ASSERT_TRUE(WaitFor([&] { return w.Holds(w.Replays() / "later.rep"); }));
-    EXPECT_EQ(w.catalogue().size(), 3u);
+    EXPECT_EQ(w.catalogue().size(), 5u);
 }
 
 // Stands for anything that fails while a watched replay is added: the first addition throws.
