@@ -59,7 +59,8 @@ public:
     // Stops watching and reports, at once, every replay file that is waiting to be complete or
     // that appeared without a notification yet: they are given at most the quiet time to
     // rest, and the ones still being written then are reported as they stand (LastReplay.rep,
-    // which the next start looks at anyway, only when complete). Nothing is reported after.
+    // which the next start looks at anyway, only when complete; an empty file not at all: when
+    // it is written to, it is younger than the save). Nothing is reported after.
     void Finish();
 
     // For tests and benchmarks: files waiting to be complete.
