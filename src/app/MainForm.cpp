@@ -282,6 +282,14 @@ int TMainForm::SavedColumnWidth(int column) const {
 
 bool TMainForm::FormCloseQuery() {
     if (closeWithoutSaving_) return true;
+    // The replays that came while the window was open belong in the save.
+    Guarded([this] { FinishWatching(); });
+    const bool mayClose = SaveForClose();
+    if (!mayClose) Guarded([this] { ResumeWatching(); });
+    return mayClose;
+}
+
+bool TMainForm::SaveForClose() {
     ListFileName = CatalogueFilePath();
     if (!unreadCatalogue_.empty()) {
         return OfferWayOut(
@@ -365,24 +373,43 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::CommitData(QSessionManager& manager) {
-    if (manager.allowsInteraction()) {
-        const bool mayClose = FormCloseQuery();
-        manager.release();
-        if (!mayClose) manager.cancel();
-        return;
+    const bool mayAsk = manager.allowsInteraction();
+    const bool mayEnd = SaveForSessionEnd(mayAsk);
+    if (mayAsk) manager.release();
+    if (!mayEnd) manager.cancel();
+}
+
+bool TMainForm::SaveForSessionEnd(bool mayAsk) {
+    bool mayEnd = true;
+    if (mayAsk) {
+        mayEnd = FormCloseQuery();
+    } else if (!closeWithoutSaving_) {
+        // Nobody to ask: only a plain save will do, never one over a file that could not be
+        // read; nobody to tell of an error either.
+        try {
+            FinishWatching();
+        } catch (const std::exception&) {
+            // The save still keeps what was added.
+        }
+        ListFileName = CatalogueFilePath();
+        try {
+            if (unreadCatalogue_.empty()) {
+                SaveList();
+            } else {
+                mayEnd = false;
+            }
+        } catch (const std::exception&) {
+            mayEnd = false;
+        }
     }
-    // Nobody to ask: only a plain save will do, never one over a file that could not be read.
-    if (closeWithoutSaving_) return;
-    ListFileName = CatalogueFilePath();
-    if (!unreadCatalogue_.empty()) {
-        manager.cancel();
-        return;
-    }
+    // The session may go on (another program refused to end it): the window watches again.
+    // Replays that come from now on are younger than this save, so the next start finds them
+    // should the session end instead.
     try {
-        SaveList();
+        ResumeWatching();
     } catch (const std::exception&) {
-        manager.cancel();
     }
+    return mayEnd;
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

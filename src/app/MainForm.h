@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
 class WatchSession;
+struct OtherOptions;
 class TextCodec;
 
 // The one main window: the catalogue list under a toolbar of commands. Each command handler
@@ -149,6 +151,9 @@ public:
     // catalogue could not be read at start, the user chooses: save to another file, close
     // without saving, or keep the window open (false).
     bool FormCloseQuery();
+    // The save when the desktop session ends (logging off): as the close's, or, when nobody
+    // may be asked, a plain save. True when the session may end; the window stays usable.
+    bool SaveForSessionEnd(bool mayAsk);
     // The catalogue file that could not be read at start, which this window never saves over;
     // empty when the load went well or there was no file.
     const std::string& UnreadCatalogue() const { return unreadCatalogue_; }
@@ -200,9 +205,15 @@ public:
     // Settings.Watch says. The session exists only while watching is on.
     // At start the folders' older files are left out: they were there at the last save, so
     // the user has either catalogued them or removed them from the list.
-    enum class WatchStart { Now, AfterLoad };
+    // Resume: after a close that did not happen, from the moment watching stopped.
+    enum class WatchStart { Now, AfterLoad, Resume };
     void ApplyWatchSettings(WatchStart start = WatchStart::Now);
     void StopWatching();
+    // For a close: stops watching once every replay that has come is in the catalogue, so that
+    // the save holds them (waits at most the quiet time for files still being written).
+    void FinishWatching();
+    // Watches again after FinishWatching when the window stays open.
+    void ResumeWatching();
     WatchSession* Watching() const { return watch_; }
     // The folders the settings dialog offers to watch: the replay folders that exist.
     std::vector<std::string> OfferedWatchFolders() const;
@@ -251,10 +262,14 @@ private:
     // The bodies of commands too long to sit in their handler's boundary.
     void ImportEntryFile();
     void ApplySettingsDialog();
+    // Writes what OK in the settings dialog chose, then applies it; throws WriteError.
+    void StoreSettings(const OtherOptions& options);
     void SwitchToVersionOf(const QAction& item);
     // The way out of a close that cannot save where it should: `reason` says why. True when
     // the window may close.
     bool OfferWayOut(const QString& reason, Prompter::Icon icon);
+    // The save of FormCloseQuery, once watching has stopped; true when the window may close.
+    bool SaveForClose();
     // Saves the catalogue to a file the user picks; false when cancelled or failed (the error
     // then becomes the next reason).
     bool SaveElsewhere(QString& reason);
@@ -277,6 +292,7 @@ private:
     bool closeWithoutSaving_ = false;  // the user chose so; a later close asks no more
     WatchSession* watch_ = nullptr;
     QString filterProblems_;  // what ShowFilterProblems last put in the status bar
+    std::filesystem::file_time_type watchFinishedAt_{};
 };
 
 template <typename Command>

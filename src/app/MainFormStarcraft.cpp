@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <utility>
 
 #include "about/AboutForm.h"
 #include "about/LinkOpener.h"
@@ -31,25 +32,39 @@ void TMainForm::SettingsBtnClick() {
 }
 
 void TMainForm::ApplySettingsDialog() {
-    const auto options = RunSettingsDialog(
+    RunSettingsDialog(
         {VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
          Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders(), texts().CodePage(),
-         UserCodePage(), Settings.WriteInCodePage},
-        prompter(), fileWriter(), this);
-    if (!options) return;
-    const RatingColors& colors = options->Colors;
-    Settings.StartColor = colors.Start;
-    Settings.EndColor = colors.End;
-    Settings.ReadReplayFacts = options->ReadReplayFacts;
-    if (options->Watch != Settings.Watch) {
-        Settings.Watch = options->Watch;
-        ApplyWatchSettings();
-    }
-    Settings.CodePage = CodePageToStore(options->CodePage, UserCodePage());
-    Settings.WriteInCodePage = options->WriteInCodePage;
+         Settings.WriteInCodePage},
+        prompter(),
+        [this](const OtherOptions& options) {
+            bool stored = false;
+            Guarded([&] {
+                StoreSettings(options);
+                stored = true;
+            });
+            return stored;
+        },
+        this);
+}
+
+void TMainForm::StoreSettings(const OtherOptions& options) {
+    CatalogueSettings chosen = Settings;
+    chosen.StartColor = options.Colors.Start;
+    chosen.EndColor = options.Colors.End;
+    chosen.ReadReplayFacts = options.ReadReplayFacts;
+    chosen.Watch = options.Watch;
+    chosen.CodePage = CodePageToStore(options.CodePage, UserCodePage());
+    chosen.WriteInCodePage = options.WriteInCodePage;
+    // Written before anything changes here, in one replacement of the file: a failed write
+    // leaves the file and the window as they were.
+    WriteSettingsChoices(VersionsFile(*this), chosen, options.Versions, fileWriter());
+    const bool watchChanged = chosen.Watch != Settings.Watch;
+    Settings = std::move(chosen);
+    if (watchChanged) ApplyWatchSettings();
     ApplyTextSettings();  // a new code page refreshes every row
-    ReplayList->Delegate().SetStartColor(colors.Start);
-    ReplayList->Delegate().SetEndColor(colors.End);
+    ReplayList->Delegate().SetStartColor(Settings.StartColor);
+    ReplayList->Delegate().SetEndColor(Settings.EndColor);
     BuildSCMenu();
     ReplayList->viewport()->update();
 }
@@ -81,6 +96,8 @@ void TMainForm::SCBtnClick() {
         RunHooks hooks;
         hooks.save = [this] { return FormCloseQuery(); };
         hooks.quit = services_.quit;
+        // The save stopped watching; the window that stays watches again.
+        hooks.stay = [this] { Guarded([this] { ResumeWatching(); }); };
         hooks.animate = services_.animate;
         RunStarcraft({this, &prompter(), services_.gameLauncher, {SCPath, WinePrefix}}, hooks);
     });

@@ -1,8 +1,10 @@
 #include "catalogue/CatalogueFile.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "catalogue/CodePageSettings.h"
@@ -265,29 +267,92 @@ int ReadSavedColumnWidth(const std::string& fileName, int column) {
     }
 }
 
+namespace {
+
+void WriteOtherKeys(IniFile& ini, TColor startColor, TColor endColor, bool readReplayFacts,
+                    const TextOptions& text) {
+    ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
+    ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
+    // The key stands only while the setting is off, so a user who never turns it off keeps
+    // the file other copies of the program write, byte for byte.
+    if (readReplayFacts) {
+        ini.DeleteKey(kSettingsSection, kReadReplayFactsKey);
+    } else {
+        ini.WriteString(kSettingsSection, kReadReplayFactsKey, "0");
+    }
+    if (text.CodePage) {
+        ini.WriteString(kSettingsSection, kCodePageKey, std::to_string(*text.CodePage));
+    } else {
+        ini.DeleteKey(kSettingsSection, kCodePageKey);
+    }
+    if (text.WriteInCodePage) {
+        ini.WriteString(kSettingsSection, kWriteInCodePageKey, "1");
+    } else {
+        ini.DeleteKey(kSettingsSection, kWriteInCodePageKey);
+    }
+}
+
+}  // namespace
+
 void WriteOtherOptions(const std::string& fileName, TColor startColor, TColor endColor,
                        bool readReplayFacts, const TextOptions& text, AtomicFileWriter& writer) {
     UpdateIniFile(fileName, writer, [&](IniFile& ini) {
-        ini.WriteString(kSettingsSection, kStartColorKey, IniColor(startColor));
-        ini.WriteString(kSettingsSection, kEndColorKey, IniColor(endColor));
-        // The key stands only while the setting is off, so a user who never turns it off keeps
-        // the file other copies of the program write, byte for byte.
-        if (readReplayFacts) {
-            ini.DeleteKey(kSettingsSection, kReadReplayFactsKey);
-        } else {
-            ini.WriteString(kSettingsSection, kReadReplayFactsKey, "0");
-        }
-        if (text.CodePage) {
-            ini.WriteString(kSettingsSection, kCodePageKey, std::to_string(*text.CodePage));
-        } else {
-            ini.DeleteKey(kSettingsSection, kCodePageKey);
-        }
-        if (text.WriteInCodePage) {
-            ini.WriteString(kSettingsSection, kWriteInCodePageKey, "1");
-        } else {
-            ini.DeleteKey(kSettingsSection, kWriteInCodePageKey);
-        }
+        WriteOtherKeys(ini, startColor, endColor, readReplayFacts, text);
     });
+}
+
+void WriteSettingsChoices(const std::string& fileName, const CatalogueSettings& settings,
+                          const VersionChanges& versions, AtomicFileWriter& writer) {
+    IniFile ini;
+    try {
+        ini = IniFile::Read(fileName);
+    } catch (const ReadError&) {
+        throw WriteError(fileName);
+    }
+    const std::string before = ini.Text();
+    WriteOtherKeys(ini, settings.StartColor, settings.EndColor, settings.ReadReplayFacts,
+                   {settings.CodePage, settings.WriteInCodePage});
+    WriteWatchKeys(ini, settings.Watch);
+    for (const std::string& name : versions.Removed) ini.DeleteKey(kVersionsSection, name);
+    for (const StoredVersion& version : versions.Written)
+        ini.WriteString(kVersionsSection, version.Name, version.Value);
+    // Nothing changed: the file keeps its bytes and its date, which tells the next start
+    // which replays came after the last save.
+    if (ini.Text() != before) ini.Save(fileName, writer);
+}
+
+std::vector<StoredVersion> ReadVersions(const std::string& fileName) {
+    // Read as the versions menu reads them: a name once, with its first value.
+    std::vector<StoredVersion> versions;
+    std::unordered_set<std::string> folded;
+    try {
+        ScanIniSection(fileName, kVersionsSection,
+                       [&](std::string_view key, std::string_view value) {
+                           if (folded.insert(FoldedAscii(key)).second)
+                               versions.push_back({std::string(key), std::string(value)});
+                           return false;
+                       });
+    } catch (const ReadError&) {
+        return {};
+    }
+    return versions;
+}
+
+VersionChanges ChangesBetween(const std::vector<StoredVersion>& before,
+                              const std::vector<StoredVersion>& after) {
+    const auto find = [](const std::vector<StoredVersion>& in, std::string_view name) {
+        return std::find_if(in.begin(), in.end(),
+                            [name](const StoredVersion& v) { return SameText(v.Name, name); });
+    };
+    VersionChanges changes;
+    for (const StoredVersion& old : before) {
+        if (find(after, old.Name) == after.end()) changes.Removed.push_back(old.Name);
+    }
+    for (const StoredVersion& now : after) {
+        const auto old = find(before, now.Name);
+        if (old == before.end() || old->Value != now.Value) changes.Written.push_back(now);
+    }
+    return changes;
 }
 
 std::vector<std::string> ReadVersionNames(const std::string& fileName) {

@@ -88,4 +88,31 @@ void DeleteVersion(const std::string& fileName, std::string_view name, AtomicFil
 
 // Splitting a version's value into its folder and registry file: starcraft/VersionValue.h.
 
+// One version of the versions section: its name (the key) and its stored value.
+struct StoredVersion {
+    std::string Name;
+    std::string Value;
+    bool operator==(const StoredVersion&) const = default;
+};
+// The versions section in file order; a missing or unreadable file has none.
+std::vector<StoredVersion> ReadVersions(const std::string& fileName);
+
+// What was done to the versions since they were read: written (added or changed, in the order
+// they stand) and removed, names compared without regard to case.
+struct VersionChanges {
+    std::vector<StoredVersion> Written;
+    std::vector<std::string> Removed;
+    bool empty() const { return Written.empty() && Removed.empty(); }
+};
+VersionChanges ChangesBetween(const std::vector<StoredVersion>& before,
+                              const std::vector<StoredVersion>& after);
+
+// Writes what the settings dialog decides in one replacement of the file, all or nothing: the
+// keys of the settings section that the dialog shows (as WriteOtherOptions and
+// WriteWatchSettings write them) from `settings`, and the version changes, applied to the
+// versions section as the file holds it now. A file that would not change is not written.
+// Throws WriteError.
+void WriteSettingsChoices(const std::string& fileName, const CatalogueSettings& settings,
+                          const VersionChanges& versions, AtomicFileWriter& writer);
+
 }  // namespace tallowin

@@ -102,20 +102,22 @@ void WriteWatchSettings(const std::string& fileName, const WatchSettings& settin
     } catch (const ReadError&) {
         throw WriteError(fileName);
     }
-    UpdateIniFile(fileName, writer, [&](IniFile& ini) {
-        std::vector<std::string> stale;
-        for (std::size_t s = 0; s < ini.SectionCount(); ++s) {
-            if (!SameText(ini.SectionName(s), kSettingsSection)) continue;
-            ini.ForEachKey(s, [&](std::string_view key, std::string_view) {
-                if (IsWatchKey(key)) stale.emplace_back(key);
-            });
-        }
-        for (const std::string& key : stale) ini.DeleteKey(kSettingsSection, key);
-        if (settings.Watch) ini.WriteString(kSettingsSection, kWatchKey, "1");
-        for (std::size_t i = 0; i < settings.Folders.size(); ++i)
-            ini.WriteString(kSettingsSection, FolderKey(i + 1), settings.Folders[i]);
-        if (settings.KeepEveryGame) ini.WriteString(kSettingsSection, kKeepKey, "1");
-    });
+    UpdateIniFile(fileName, writer, [&](IniFile& ini) { WriteWatchKeys(ini, settings); });
+}
+
+void WriteWatchKeys(IniFile& ini, const WatchSettings& settings) {
+    std::vector<std::string> stale;
+    for (std::size_t s = 0; s < ini.SectionCount(); ++s) {
+        if (!SameText(ini.SectionName(s), kSettingsSection)) continue;
+        ini.ForEachKey(s, [&](std::string_view key, std::string_view) {
+            if (IsWatchKey(key)) stale.emplace_back(key);
+        });
+    }
+    for (const std::string& key : stale) ini.DeleteKey(kSettingsSection, key);
+    if (settings.Watch) ini.WriteString(kSettingsSection, kWatchKey, "1");
+    for (std::size_t i = 0; i < settings.Folders.size(); ++i)
+        ini.WriteString(kSettingsSection, FolderKey(i + 1), settings.Folders[i]);
+    if (settings.KeepEveryGame) ini.WriteString(kSettingsSection, kKeepKey, "1");
 }
 
 }  // namespace tallowin

@@ -40,6 +40,11 @@ private:
 // The watch keys as lines of the settings section ("Key=value\r\n"), nothing for the defaults.
 void AppendWatchSettings(std::string& out, const WatchSettings& settings);
 
+class IniFile;
+
+// Puts the watch keys into the settings section of `ini`, replacing the ones it holds.
+void WriteWatchKeys(IniFile& ini, const WatchSettings& settings);
+
 // Writes the watch keys into the settings section of the catalogue file at once, replacing the
 // ones it holds; the file is left untouched when it already says the same.
 void WriteWatchSettings(const std::string& fileName, const WatchSettings& settings,

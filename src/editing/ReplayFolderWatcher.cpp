@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/FolderWalk.h"
@@ -28,6 +29,12 @@ std::string FromPath(const QString& path) { return QFile::encodeName(path).toStd
 std::int64_t NowNs() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Deadlines follow the steady clock: a clock set back must not hold a file forever.
+std::int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::string WithoutTrailingSeparator(std::string path) {
@@ -54,11 +61,25 @@ ReplayFolderWatcher::ReplayFolderWatcher(Options options, Handlers handlers, QOb
     scanTimer_.setInterval(kScanDelayMs);
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(kFlushDelayMs);
-    connect(&scanTimer_, &QTimer::timeout, this, &ReplayFolderWatcher::ScanDirtyFolders);
-    connect(&flushTimer_, &QTimer::timeout, this, &ReplayFolderWatcher::FlushReady);
+    lookTimer_.setSingleShot(true);
+    lookTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&scanTimer_, &QTimer::timeout, this,
+            [this] { Guarded([this] { ScanDirtyFolders(); }); });
+    connect(&flushTimer_, &QTimer::timeout, this, [this] { Guarded([this] { FlushReady(); }); });
+    connect(&lookTimer_, &QTimer::timeout, this, [this] { Guarded([this] { LookAtDueFiles(); }); });
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
-            &ReplayFolderWatcher::DirectoryChanged);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ReplayFolderWatcher::FileChanged);
+            [this](const QString& path) { Guarded([this, &path] { DirectoryChanged(path); }); });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
+            [this](const QString& path) { Guarded([this, &path] { FileChanged(path); }); });
+}
+
+template <typename Work>
+void ReplayFolderWatcher::Guarded(Work work) {
+    if (handlers_.Guard) {
+        handlers_.Guard(work);
+    } else {
+        work();
+    }
 }
 
 ReplayFolderWatcher::~ReplayFolderWatcher() = default;
@@ -284,20 +305,51 @@ void ReplayFolderWatcher::WatchLastReplay(const std::string& path) {
 }
 
 void ReplayFolderWatcher::Offer(const std::string& path) {
-    auto [it, added] = pending_.try_emplace(path);
+    pending_.try_emplace(path);
+    LookAfter(path, options_.QuietMs);
+}
+
+void ReplayFolderWatcher::LookAfter(const std::string& path, int ms) {
+    const auto it = pending_.find(path);
+    if (it == pending_.end()) return;
     Pending& pending = it->second;
-    if (added) {
-        pending.Timer = std::make_unique<QTimer>();
-        pending.Timer->setSingleShot(true);
-        connect(pending.Timer.get(), &QTimer::timeout, this, [this, path] { Look(path); });
+    if (pending.Due) deadlines_.erase({*pending.Due, path});
+    pending.Due = SteadyMs() + ms;
+    deadlines_.emplace(*pending.Due, path);
+    ArmLookTimer();
+}
+
+void ReplayFolderWatcher::Forget(std::map<std::string, Pending>::iterator pending) {
+    if (pending->second.Due) deadlines_.erase({*pending->second.Due, pending->first});
+    pending_.erase(pending);
+}
+
+void ReplayFolderWatcher::ArmLookTimer() {
+    if (finished_ || deadlines_.empty()) {
+        lookTimer_.stop();
+        return;
     }
-    pending.Timer->start(options_.QuietMs);
+    const Deadline wait = std::max<Deadline>(0, deadlines_.begin()->first - SteadyMs());
+    lookTimer_.start(static_cast<int>(wait));
+}
+
+void ReplayFolderWatcher::LookAtDueFiles() {
+    const Deadline now = SteadyMs();
+    std::vector<std::string> due;
+    while (!deadlines_.empty() && deadlines_.begin()->first <= now) {
+        auto first = deadlines_.extract(deadlines_.begin());
+        if (const auto it = pending_.find(first.value().second); it != pending_.end())
+            it->second.Due.reset();
+        due.push_back(std::move(first.value().second));
+    }
+    for (const std::string& path : due) Look(path);
+    ArmLookTimer();
 }
 
 void ReplayFolderWatcher::FileChanged(const QString& qpath) {
     const std::string path = FromPath(qpath);
-    if (auto it = pending_.find(path); it != pending_.end()) {
-        it->second.Timer->start(options_.QuietMs);
+    if (pending_.count(path)) {
+        LookAfter(path, options_.QuietMs);
     } else if (options_.KeepEveryGame && IsLastReplay(path) && InRoot(path)) {
         Offer(path);
     }
@@ -311,18 +363,20 @@ void ReplayFolderWatcher::Look(const std::string& path) {
     const Readiness readiness = JudgeFile(pending.Before, now, NowNs(), options_.QuietMs);
     pending.Before = now;
     switch (readiness.What) {
-        case Readiness::Kind::Wait: pending.Timer->start(readiness.WaitMs); return;
+        case Readiness::Kind::Wait:
+            LookAfter(path, readiness.WaitMs);
+            return;
         case Readiness::Kind::WaitForWrite:
             // Nothing to look at until something is written; the file tells when.
             if (!pending.FileWatched) pending.FileWatched = watcher_.addPath(ToPath(path));
-            if (!pending.FileWatched) pending.Timer->start(options_.QuietMs * 4);
+            if (!pending.FileWatched) LookAfter(path, options_.QuietMs * 4);
             return;
         case Readiness::Kind::Gone:
         case Readiness::Kind::Ready: break;
     }
     const bool keepWatching = options_.KeepEveryGame && IsLastReplay(path);
     if (pending.FileWatched && !keepWatching) watcher_.removePath(ToPath(path));
-    pending_.erase(it);
+    Forget(it);
     if (readiness.What == Readiness::Kind::Gone) {
         known_.erase(path);
         return;
@@ -336,7 +390,44 @@ void ReplayFolderWatcher::Complete(const std::string& path) {
         return;
     }
     ready_.push_back(path);
-    if (!flushTimer_.isActive()) flushTimer_.start();
+    if (!finished_ && !flushTimer_.isActive()) flushTimer_.start();
+}
+
+void ReplayFolderWatcher::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    disconnect(&watcher_, nullptr, this, nullptr);
+    scanTimer_.stop();
+    lookTimer_.stop();
+    flushTimer_.stop();
+    // A file written a moment ago may not have been notified yet: every followed folder is
+    // read once more.
+    dirty_.insert(contentDirs_.begin(), contentDirs_.end());
+    ScanDirtyFolders();
+    // One wait, as long as the file written last needs to rest (never longer than that).
+    int wait = 0;
+    for (const auto& pending : pending_) {
+        const Readiness readiness =
+            JudgeFile(std::nullopt, platform::StatFile(pending.first), NowNs(), options_.QuietMs);
+        if (readiness.What == Readiness::Kind::Wait) wait = std::max(wait, readiness.WaitMs);
+    }
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(wait, options_.QuietMs)));
+    const std::int64_t now = NowNs();
+    std::vector<std::string> complete;
+    for (const auto& pending : pending_) {
+        const std::string& path = pending.first;
+        const Readiness readiness =
+            JudgeFile(std::nullopt, platform::StatFile(path), now, options_.QuietMs);
+        if (readiness.What == Readiness::Kind::Ready ||
+            (readiness.What == Readiness::Kind::Wait &&
+             !(options_.KeepEveryGame && IsLastReplay(path))))
+            complete.push_back(path);
+    }
+    pending_.clear();
+    deadlines_.clear();
+    for (const std::string& path : complete) Complete(path);
+    FlushReady();
 }
 
 void ReplayFolderWatcher::FlushReady() {

@@ -39,16 +39,33 @@ WatchSession::WatchSession(const WatchSettings& settings, Context context, QObje
     };
     handlers.LastReplayReady = [this](const std::string& path) { KeepLastReplay(path); };
     handlers.Report = [this](const std::string& text) { context_.status(ToQString(text)); };
+    handlers.Guard = context_.guard;
     watcher_ = new ReplayFolderWatcher(std::move(options), std::move(handlers), this);
     slice_.setSingleShot(true);
     slice_.setInterval(0);
-    connect(&slice_, &QTimer::timeout, this, &WatchSession::AddSome);
+    connect(&slice_, &QTimer::timeout, this, [this] {
+        if (context_.guard) {
+            context_.guard([this] { AddSome(); });
+        } else {
+            AddSome();
+        }
+    });
 }
 
 void WatchSession::Start() {
+    if (started_) return;
+    started_ = true;
     starting_ = true;
     watcher_->Start();
     starting_ = false;
+}
+
+void WatchSession::Finish() {
+    // Closed before the first walk: the files written since the last save are still to come.
+    Start();
+    watcher_->Finish();
+    slice_.stop();
+    AddSome(true);
 }
 
 void WatchSession::Enqueue(std::vector<std::string> files) {
@@ -66,12 +83,12 @@ void WatchSession::Enqueue(std::vector<std::string> files) {
     if (!queue_.empty() && !slice_.isActive()) slice_.start();
 }
 
-void WatchSession::AddSome() {
+void WatchSession::AddSome(bool all) {
     QElapsedTimer clock;
     clock.start();
     const bool readFacts = context_.readReplayFacts && context_.readReplayFacts();
     std::vector<TReplayEntry> read;
-    while (!queue_.empty() && clock.elapsed() < kSliceMs) {
+    while (!queue_.empty() && (all || clock.elapsed() < kSliceMs)) {
         TReplayEntry entry;
         entry.FileName = std::move(queue_.front());
         queue_.pop_front();
@@ -89,7 +106,7 @@ void WatchSession::AddSome() {
         context_.catalogue.AppendEntries(std::move(read));
         context_.status(ToQString(AddedReplaysText(added_, withoutFacts_)));
     }
-    if (!queue_.empty()) slice_.start();
+    if (!queue_.empty() && !all) slice_.start();
 }
 
 void WatchSession::KeepLastReplay(const std::string& path) {

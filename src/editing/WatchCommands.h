@@ -36,12 +36,19 @@ public:
         int quietMs = 250;
         // When set, the first walk adds only files written after this time.
         std::optional<std::filesystem::file_time_type> startAfter{};
+        // The error boundary every notification and timer of the watching runs in; they change
+        // the catalogue, and an error must end there, never in the event loop.
+        std::function<void(const std::function<void()>&)> guard{};
     };
 
     WatchSession(const WatchSettings& settings, Context context, QObject* parent = nullptr);
 
     // Watches the folders and adds what they hold that the catalogue does not.
     void Start();
+    // Stops watching and adds, before returning, every replay that has appeared: those queued,
+    // and those still being written, after at most the quiet time (ReplayFolderWatcher::Finish).
+    // For the close, so that the save that follows holds them.
+    void Finish();
 
     const ReplayFolderWatcher& Watcher() const { return *watcher_; }
     // Files found complete and not yet in the catalogue.
@@ -49,7 +56,8 @@ public:
 
 private:
     void Enqueue(std::vector<std::string> files);
-    void AddSome();
+    // Adds for one slice of time, or everything queued.
+    void AddSome(bool all = false);
     void KeepLastReplay(const std::string& path);
 
     Context context_;
@@ -60,6 +68,7 @@ private:
     std::vector<std::string> added_;
     std::size_t withoutFacts_ = 0;
     bool starting_ = false;
+    bool started_ = false;
     QTimer slice_;
 };
 

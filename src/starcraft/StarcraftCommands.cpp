@@ -45,6 +45,7 @@ void StartGameAndQuit(const StarcraftContext& context, const RunHooks& hooks) {
     window->setWindowOpacity(1.0);
     window->setEnabled(true);
     window->show();
+    if (hooks.stay) hooks.stay();
     ShowError(context, QStringLiteral("StarCraft could not be started from [%1]")
                            .arg(ToQString(context.install.Path)));
 }

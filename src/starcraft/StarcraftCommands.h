@@ -46,6 +46,8 @@ struct RunHooks {
     std::function<bool()> save;
     // Ends the program.
     std::function<void()> quit;
+    // The game did not start after the save: the window shows again and goes on.
+    std::function<void()> stay;
     // Fade the window out before hiding it (never on a platform without a screen).
     bool animate = true;
 };

@@ -80,8 +80,11 @@ void ColorButton::paintEvent(QPaintEvent*) {
 }
 
 TStarcraftSettingsForm::TStarcraftSettingsForm(StarcraftSettings settings, Prompter& prompter,
-                                               AtomicFileWriter& writer, QWidget* parent)
-    : QDialog(parent), settings_(std::move(settings)), prompter_(prompter), writer_(writer) {
+                                               StoreSettingsChoices store, QWidget* parent)
+    : QDialog(parent),
+      settings_(std::move(settings)),
+      prompter_(prompter),
+      store_(std::move(store)) {
     setWindowTitle(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -210,8 +213,9 @@ void TStarcraftSettingsForm::BuildControls() {
 }
 
 void TStarcraftSettingsForm::FormCreate() {
-    names_ = ReadVersionNames(settings_.CatalogueFile);
-    for (const std::string& name : names_) VersionsList->addItem(ToQString(name));
+    opened_ = ReadVersions(settings_.CatalogueFile);
+    versions_ = opened_;
+    for (const StoredVersion& version : versions_) VersionsList->addItem(ToQString(version.Name));
     StartColorBtn->PickedColor = settings_.StartColor;
     EndColorBtn->PickedColor = settings_.EndColor;
     StartColorBtn->PickedCell = -1;
@@ -232,8 +236,7 @@ void TStarcraftSettingsForm::VersionsListClick() {
     for (QWidget* control : std::initializer_list<QWidget*>{FolderEdit, FolderBrowseBtn,
                                                             FileBrowseBtn, RegFileEdit, DeleteBtn})
         control->setEnabled(selected);
-    shown_ = selected ? SplitVersionValue(ReadVersionValue(settings_.CatalogueFile,
-                                                           names_[static_cast<std::size_t>(row)]))
+    shown_ = selected ? SplitVersionValue(versions_[static_cast<std::size_t>(row)].Value)
                       : VersionLocation{};
     FolderEdit->setText(ToQString(shown_.Folder));
     RegFileEdit->setText(ToQString(shown_.RegistryFile));
@@ -242,8 +245,10 @@ void TStarcraftSettingsForm::VersionsListClick() {
     OKBtn->setEnabled(complete);
 }
 
-void TStarcraftSettingsForm::ShowWriteError(const std::exception& error) {
-    ShowErrorBox(prompter_, this, QString::fromStdString(error.what()));
+std::vector<std::string> TStarcraftSettingsForm::VersionNames() const {
+    std::vector<std::string> names;
+    for (const StoredVersion& version : versions_) names.push_back(version.Name);
+    return names;
 }
 
 void TStarcraftSettingsForm::AddBtnClick() {
@@ -252,21 +257,14 @@ void TStarcraftSettingsForm::AddBtnClick() {
                        QStringLiteral("Please enter a unique name for this version"), QString());
     if (!typed) return;
     const std::string name = FromQString(*typed);
-    const VersionNameCheck check = CheckNewVersionName(name, names_);
+    const VersionNameCheck check = CheckNewVersionName(name, VersionNames());
     if (check.Verdict == VersionNameVerdict::Ignore) return;
     if (check.Verdict == VersionNameVerdict::Refuse) {
         prompter_.Message(this, Prompter::Icon::Warning, QStringLiteral("Version Name"),
                           ToQString(check.Message), QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    // Stored first, so that the list never shows a version the file does not hold.
-    try {
-        WriteVersion(settings_.CatalogueFile, name, kEmptyVersionValue, writer_);
-    } catch (const WriteError& error) {
-        ShowWriteError(error);
-        return;
-    }
-    names_.push_back(name);
+    versions_.push_back({name, std::string(kEmptyVersionValue)});
     VersionsList->addItem(ToQString(name));
     VersionsList->setCurrentRow(VersionsList->count() - 1, QItemSelectionModel::ClearAndSelect);
     VersionsListClick();
@@ -280,14 +278,7 @@ void TStarcraftSettingsForm::DeleteBtnClick() {
                           QStringLiteral("Are you sure wish to delete this version?"),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) return;
-    const auto index = static_cast<std::size_t>(row);
-    try {
-        DeleteVersion(settings_.CatalogueFile, names_[index], writer_);
-    } catch (const WriteError& error) {
-        ShowWriteError(error);
-        return;
-    }
-    names_.erase(names_.begin() + row);
+    versions_.erase(versions_.begin() + row);
     {
         const QSignalBlocker quiet(VersionsList);
         delete VersionsList->takeItem(row);
@@ -299,20 +290,11 @@ void TStarcraftSettingsForm::DeleteBtnClick() {
     VersionsListClick();
 }
 
-bool TStarcraftSettingsForm::StoreSelected(const VersionLocation& location) {
+void TStarcraftSettingsForm::StoreSelected(const VersionLocation& location) {
     const int row = SelectedRow();
-    if (row < 0) return false;
-    bool stored = true;
-    try {
-        WriteVersion(settings_.CatalogueFile, names_[static_cast<std::size_t>(row)],
-                     JoinVersionValue(location), writer_);
-    } catch (const WriteError& error) {
-        ShowWriteError(error);
-        stored = false;
-    }
-    // The fields show what the file holds, also after a failed write.
+    if (row < 0) return;
+    versions_[static_cast<std::size_t>(row)].Value = JoinVersionValue(location);
     VersionsListClick();
-    return stored;
 }
 
 void TStarcraftSettingsForm::FolderBrowseBtnClick() {
@@ -379,17 +361,8 @@ void TStarcraftSettingsForm::MoreColorsBtnClick() {
 }
 
 void TStarcraftSettingsForm::OKBtnClick() {
-    try {
-        WriteOtherOptions(settings_.CatalogueFile, StartColorBtn->PickedColor,
-                          EndColorBtn->PickedColor, ReadReplayFactsCheck->isChecked(),
-                          {CodePageToStore(ChosenCodePage(), settings_.LocaleCodePage),
-                           WriteInCodePageCheck->isChecked()},
-                          writer_);
-        WriteWatchSettings(settings_.CatalogueFile, WatchBox->Result(), writer_);
-    } catch (const WriteError& error) {
-        ShowWriteError(error);
-        return;
-    }
+    // A failed store has said why; the choices stay for another try or Cancel.
+    if (store_ && !store_(Options())) return;
     accept();
 }
 
@@ -398,8 +371,14 @@ RatingColors TStarcraftSettingsForm::Colors() const {
 }
 
 OtherOptions TStarcraftSettingsForm::Options() const {
-    return {Colors(), ReadReplayFactsCheck->isChecked(), WatchBox->Result(), ChosenCodePage(),
-            WriteInCodePageCheck->isChecked()};
+    OtherOptions options;
+    options.Colors = Colors();
+    options.ReadReplayFacts = ReadReplayFactsCheck->isChecked();
+    options.Watch = WatchBox->Result();
+    options.CodePage = ChosenCodePage();
+    options.WriteInCodePage = WriteInCodePageCheck->isChecked();
+    options.Versions = ChangesBetween(opened_, versions_);
+    return options;
 }
 
 CodePageNumber TStarcraftSettingsForm::ChosenCodePage() const {
@@ -407,11 +386,10 @@ CodePageNumber TStarcraftSettingsForm::ChosenCodePage() const {
     return chosen.isValid() ? static_cast<CodePageNumber>(chosen.toInt()) : settings_.CodePage;
 }
 
-std::optional<OtherOptions> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
-                                              AtomicFileWriter& writer, QWidget* parent) {
-    TStarcraftSettingsForm form(settings, prompter, writer, parent);
-    if (prompter.Exec(form) != QDialog::Accepted) return std::nullopt;
-    return form.Options();
+bool RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
+                       const StoreSettingsChoices& store, QWidget* parent) {
+    TStarcraftSettingsForm form(settings, prompter, store, parent);
+    return prompter.Exec(form) == QDialog::Accepted;
 }
 
 }  // namespace tallowin

@@ -2,12 +2,13 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/CatalogueFile.h"
 #include "catalogue/CodePage.h"
-#include "catalogue/FileIo.h"
 #include "catalogue/ReplayEntry.h"
 #include "catalogue/WatchSettings.h"
 #include "platform/Prompter.h"
@@ -28,7 +29,7 @@ class WatchFoldersBox;
 
 // What the settings dialog takes from the main window.
 struct StarcraftSettings {
-    std::string CatalogueFile;  // where the versions and the colours are kept
+    std::string CatalogueFile;  // where the versions are read from
     std::string SCPath;         // where the browse dialogs start when a field is empty
     TColor StartColor = 0;
     TColor EndColor = 0;
@@ -36,8 +37,7 @@ struct StarcraftSettings {
     WatchSettings Watch{};
     // The replay folders offered for watching while none has been chosen.
     std::vector<std::string> OfferedWatchFolders{};
-    CodePageNumber CodePage = kWesternCodePage;        // the one texts are read in now
-    CodePageNumber LocaleCodePage = kWesternCodePage;  // the one not stored, being the default
+    CodePageNumber CodePage = kWesternCodePage;  // the one texts are read in now
     bool WriteInCodePage = false;
 };
 
@@ -53,7 +53,13 @@ struct OtherOptions {
     WatchSettings Watch{};
     CodePageNumber CodePage = kWesternCodePage;
     bool WriteInCodePage = false;
+    // What was added, changed and removed in the list of versions.
+    VersionChanges Versions{};
 };
+
+// Stores what OK chose (the main window writes it, once, and shows any error); false keeps the
+// dialog open with the choices as they are.
+using StoreSettingsChoices = std::function<bool(const OtherOptions&)>;
 
 // A push button with a drop-down arrow that keeps the colour picked for it. Its menu is
 // dropped by the dialog, which shares one menu between both colour buttons.
@@ -72,14 +78,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The StarCraft versions (kept in the catalogue file and written the moment they change), the
-// two rating colours, whether replay files are read and how older texts read (written on OK).
+// The StarCraft versions (read from the catalogue file), the two rating colours, whether replay
+// files are read, how older texts read and the watched folders. Nothing is written before OK,
+// and then all at once by `store`; Cancel leaves everything as it was.
 class TStarcraftSettingsForm final : public QDialog {
     Q_OBJECT
 
 public:
-    TStarcraftSettingsForm(StarcraftSettings settings, Prompter& prompter, AtomicFileWriter& writer,
-                           QWidget* parent = nullptr);
+    TStarcraftSettingsForm(StarcraftSettings settings, Prompter& prompter,
+                           StoreSettingsChoices store = {}, QWidget* parent = nullptr);
 
     QListWidget* VersionsList = nullptr;
     QLineEdit* FolderEdit = nullptr;
@@ -120,6 +127,8 @@ public:
     RatingColors Colors() const;
     OtherOptions Options() const;
     CodePageNumber ChosenCodePage() const;
+    // The versions as the list holds them now, in its order.
+    const std::vector<StoredVersion>& Versions() const { return versions_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,23 +137,23 @@ private:
     void BuildControls();
     void FormCreate();
     int SelectedRow() const;
-    // Stores the selected version as `location`; false (after the error box) when the write
-    // failed.
-    bool StoreSelected(const VersionLocation& location);
-    void ShowWriteError(const std::exception& error);
+    void StoreSelected(const VersionLocation& location);
+    std::vector<std::string> VersionNames() const;
 
     StarcraftSettings settings_;
     Prompter& prompter_;
-    AtomicFileWriter& writer_;
-    // The version names as the file holds them, row by row of VersionsList.
-    std::vector<std::string> names_;
-    // The selected version as last read from the file.
+    StoreSettingsChoices store_;
+    // The versions as the file held them when the dialog opened, and as edited since, row by
+    // row of VersionsList.
+    std::vector<StoredVersion> opened_;
+    std::vector<StoredVersion> versions_;
+    // The selected version.
     VersionLocation shown_;
     ColorButton* menuOwner_ = nullptr;
 };
 
-// Shows the settings dialog modally; the chosen options when it ended with OK.
-std::optional<OtherOptions> RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
-                                              AtomicFileWriter& writer, QWidget* parent);
+// Shows the settings dialog modally; true when it ended with OK, after `store` took the choices.
+bool RunSettingsDialog(const StarcraftSettings& settings, Prompter& prompter,
+                       const StoreSettingsChoices& store, QWidget* parent);
 
 }  // namespace tallowin

@@ -262,8 +262,7 @@ TEST(CodePageTexts, TheSettingsDialogNamesTheCodePagesAndShowsTheOneInUse) {
     test::TempFolder folder;
     test::FakePrompter prompter;
     TStarcraftSettingsForm form(
-        {(folder.path() / "Replays.dat").string(), "", 0, 0, false, {}, {}, 932, 949, true},
-        prompter, platform::SystemFileWriter());
+        {(folder.path() / "Replays.dat").string(), "", 0, 0, false, {}, {}, 932, true}, prompter);
     QStringList items;
     for (int i = 0; i < form.CodePageCombo->count(); ++i) items << form.CodePageCombo->itemText(i);
     EXPECT_EQ(items.join(", ").toStdString(),

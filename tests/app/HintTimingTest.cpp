@@ -17,7 +17,6 @@
 #include "about/FadingLabel.h"
 #include "about/LinkOpener.h"
 #include "editing/AddReplayForm.h"
-#include "platform/AtomicFileWriter.h"
 #include "starcraft/ColorGrid.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "starcraft/StarcraftWindow.h"
@@ -85,8 +84,7 @@ TEST(HintTiming, EveryHintOfTheProgramAppearsAfter100msAndStaysFiveSeconds) {
     TAboutForm about(links);
     TAddReplayForm add("/games/sc/", w.prompter);
     add.PrepareAdd();  // OK is off, so its hint is shown
-    TStarcraftSettingsForm settings({w.CataloguePath().string(), "/games/sc/", 1, 2}, w.prompter,
-                                    platform::SystemFileWriter());
+    TStarcraftSettingsForm settings({w.CataloguePath().string(), "/games/sc/", 1, 2}, w.prompter);
 
     std::vector<std::pair<QString, QWidget*>> hinted;
     for (QAction* action : w.form->ToolBar->actions())
@@ -123,8 +121,7 @@ TEST(HintTiming, MenuItemsAndColourCellsKeepToTheHintTime) {
     EXPECT_TRUE(HintKeepsTo(menu));
     menu->hide();
 
-    TStarcraftSettingsForm settings({w.CataloguePath().string(), "/games/sc/", 1, 2}, w.prompter,
-                                    platform::SystemFileWriter());
+    TStarcraftSettingsForm settings({w.CataloguePath().string(), "/games/sc/", 1, 2}, w.prompter);
     settings.show();
     settings.DropFormatBackground(settings.StartColorBtn);
     ASSERT_TRUE(HasTakenFocus(settings.FormatBackground));

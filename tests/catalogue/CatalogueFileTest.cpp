@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -376,6 +377,44 @@ TEST_F(CatalogueFile, SavesAColumnInFrontOfColumnZeroAsIfColumnZeroWereFirst) {
     ColumnLayout expected = settings.Columns;
     expected.MoveTo(kColFilename, 0);
     EXPECT_EQ(HeaderOrder(again.Columns), HeaderOrder(expected));
+}
+
+// What OK in the settings dialog stores: its keys and what it did to the versions, applied to
+// the file as it is now, in one write; a version another copy added meanwhile stays.
+TEST_F(CatalogueFile, SettingsChoicesApplyWhatChangedToTheFileAsItIsNow) {
+    WriteFile(path, "[" + kV + "]\r\nClassic=C:\\SC|\r\nOld=|\r\n[" + kS +
+                        "]\r\nStartColor=1\r\nEndColor=2\r\n[0]\r\nFileName=a\r\n");
+    const std::vector<StoredVersion> before = ReadVersions(path);
+    ASSERT_EQ(before, (std::vector<StoredVersion>{{"Classic", "C:\\SC|"}, {"Old", "|"}}));
+    std::vector<StoredVersion> after{{"CLASSIC", "C:\\SC|"}, {"Mine", "|"}};
+    // A name in another case is the same version.
+    EXPECT_EQ(ChangesBetween(before, after).Written, (std::vector<StoredVersion>{{"Mine", "|"}}));
+    after[0].Value = "E:\\SC|";
+    const VersionChanges changes = ChangesBetween(before, after);
+    EXPECT_EQ(changes.Removed, std::vector<std::string>{"Old"});
+    EXPECT_EQ(changes.Written.size(), 2u);
+
+    WriteVersion(path, "Theirs", "D:\\X|", platform::SystemFileWriter());
+    CatalogueSettings chosen;
+    chosen.StartColor = 1;
+    chosen.EndColor = 2;
+    chosen.ReadReplayFacts = true;
+    chosen.Watch = {true, {"/r"}, false};
+    WriteSettingsChoices(path, chosen, changes, platform::SystemFileWriter());
+    EXPECT_EQ(ReadFile(path),
+              "[" + kV +
+                  "]\r\nClassic=E:\\SC|\r\nTheirs=D:\\X|\r\n"
+                  "Mine=|\r\n[" +
+                  kS +
+                  "]\r\nStartColor=1\r\nEndColor=2\r\n"
+                  "ReadReplayFacts=1\r\nWatchFolders=1\r\nWatchFolder1=/r\r\n[0]\r\n"
+                  "FileName=a\r\n");
+
+    // Nothing to change: the file keeps its bytes and its date.
+    const auto earlier = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, earlier);
+    WriteSettingsChoices(path, chosen, {}, platform::SystemFileWriter());
+    EXPECT_EQ(std::filesystem::last_write_time(path), earlier);
 }
 
 TEST_F(CatalogueFile, KeepsTheVersionsSectionAsTheFileHoldsItWhenSaving) {

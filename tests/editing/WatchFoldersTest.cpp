@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -10,20 +12,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "editing/WatchCommands.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "starcraft/WatchFoldersBox.h"
+#include "support/FailingWriter.h"
 #include "support/Files.h"
 #include "support/MainWindow.h"
 #include "support/ScopedEnv.h"
@@ -222,6 +226,135 @@ TEST(WatchFolders, TooManyFoldersAreReportedWithTheLimit) {
     EXPECT_EQ(w.Reported("the system allows 2 watches and the watched folders need 4"), 1);
     // What the folders held is still added.
     ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 3; }));
+}
+
+// The window closes, one way or another, a moment after a replay was written.
+enum class Closing { CloseBox, SessionEndWithoutQuestions };
+
+TEST(WatchFolders, ReplaysThatArriveAsTheWindowClosesAreInTheSave) {
+    const struct {
+        int files;
+        int closeAfterMs;  // after the last file was written; notifications may not be in yet
+        Closing closing;
+    } cases[] = {
+        {1, 0, Closing::CloseBox},
+        {1, 30, Closing::CloseBox},
+        {1, 60, Closing::SessionEndWithoutQuestions},
+        // Found complete, some still queued: the facts of each take a moment to read.
+        {40, 280, Closing::CloseBox},
+        {40, 280, Closing::SessionEndWithoutQuestions},
+    };
+    const std::string game = test::GameBytes(1797197405);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.files << " files, closed after " << c.closeAfterMs
+                                        << " ms, " << static_cast<int>(c.closing));
+        WatchWindow w;
+        fs::create_directories(w.Replays() / "Sub");
+        w.Open("ReadReplayFacts=1\r\n" + WatchWindow::WatchLines(w.Replays()));
+        ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+        QTest::qWait(50);
+
+        std::vector<fs::path> written;
+        for (int i = 0; i < c.files; ++i) {
+            const std::string name = "game " + std::to_string(i) + ".rep";
+            written.push_back(i % 2 ? w.Replays() / "Sub" / name : w.Replays() / name);
+            WriteFile(written.back(), game);
+        }
+        const auto last = std::chrono::steady_clock::now();
+        if (c.closeAfterMs > 0) QTest::qWait(c.closeAfterMs);
+        if (c.closeAfterMs < 100) {
+            ASSERT_LT(std::chrono::steady_clock::now() - last, std::chrono::milliseconds(100));
+        }
+        if (c.closing == Closing::CloseBox) {
+            ASSERT_TRUE(w.form->close());
+        } else {
+            ASSERT_TRUE(w.form->SaveForSessionEnd(false));
+        }
+        const std::string saved = w.CatalogueText();
+        for (const fs::path& file : written)
+            EXPECT_NE(saved.find("FileName=" + file.string() + "\r\n"), std::string::npos) << file;
+        EXPECT_EQ(w.catalogue().size(), written.size());
+        EXPECT_TRUE(w.prompter.messages.empty());
+    }
+}
+
+TEST(WatchFolders, WatchingGoesOnWhenTheWindowStaysOpen) {
+    WatchWindow w;
+    test::FailingWriter full;  // every save fails: the close is refused
+    w.services.fileWriter = &full;
+    w.services.gameLauncher = &w.launcher;
+    fs::create_directories(w.Replays());
+    w.Open(WatchWindow::WatchLines(w.Replays()));
+    ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+    QTest::qWait(50);
+    WriteFile(w.Replays() / "before.rep", "x");
+    w.prompter.answers.push_back(QMessageBox::Cancel);  // keep the window open
+    EXPECT_FALSE(w.form->close());
+    EXPECT_TRUE(w.Holds(w.Replays() / "before.rep"));
+    ASSERT_NE(w.form->Watching(), nullptr);
+
+    WriteFile(w.Replays() / "after.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(w.Replays() / "after.rep"); }));
+    EXPECT_EQ(w.catalogue().size(), 2u);
+
+    // Run Starcraft saves as closing does; the game does not start, the window stays.
+    full.budget = test::FailingWriter::kUnlimited;
+    const fs::path sc = w.folder.path() / "sc";
+    WriteFile(sc / "Starcraft.exe", test::WindowsProgramBytes());
+    w.launcher.starts = false;
+    WriteFile(w.Replays() / "before the game.rep", "x");
+    w.form->SCBtnClick();
+    EXPECT_EQ(w.launcher.games.size(), 1u);
+    EXPECT_TRUE(w.Holds(w.Replays() / "before the game.rep"));
+    ASSERT_NE(w.form->Watching(), nullptr);
+    WriteFile(w.Replays() / "after the game.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(w.Replays() / "after the game.rep"); }));
+
+    // Logging off in a session that goes on: saved, and watched again.
+    EXPECT_TRUE(w.form->SaveForSessionEnd(false));
+    ASSERT_NE(w.form->Watching(), nullptr);
+    WriteFile(w.Replays() / "later.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(w.Replays() / "later.rep"); }));
+    EXPECT_EQ(w.catalogue().size(), 5u);
+}
+
+// Stands for anything that fails while a watched replay is added: the first addition throws.
+class FailingOnce final : public CatalogueListener {
+public:
+    void RowsAboutToBeInserted(std::size_t, std::size_t) override {}
+    void RowsInserted() override {
+        if (std::exchange(armed_, false)) throw std::runtime_error("The rows could not be shown");
+    }
+    void RowsAboutToBeRemoved(std::size_t, std::size_t) override {}
+    void RowsRemoved() override {}
+    void AboutToReorder() override {}
+    void Reordered(const std::vector<std::size_t>&) override {}
+    void AboutToReset() override {}
+    void Reset() override {}
+    void EntryChanged(std::optional<std::size_t>) override {}
+
+private:
+    bool armed_ = true;
+};
+
+TEST(WatchFolders, AnErrorWhileAddingEndsInTheErrorBoxAndWatchingGoesOn) {
+    FailingOnce failing;
+    WatchWindow w;
+    fs::create_directories(w.Replays());
+    w.Open(WatchWindow::WatchLines(w.Replays()));
+    ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+    QTest::qWait(50);
+    w.catalogue().AddListener(&failing);
+
+    WriteFile(w.Replays() / "first.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return !w.prompter.messages.empty(); }));
+    EXPECT_EQ(w.prompter.messages[0].text, "The rows could not be shown.");
+    EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
+
+    WriteFile(w.Replays() / "second.rep", "x");
+    ASSERT_TRUE(WaitFor([&] { return w.Holds(w.Replays() / "second.rep"); }));
+    EXPECT_EQ(w.prompter.messages.size(), 1u);
+    w.catalogue().RemoveListener(&failing);
 }
 
 TEST(KeepEveryGame, EachGameInLastReplayIsKeptAsACopyNamedByItsFacts) {

@@ -112,10 +112,81 @@ TEST(SearchEncoding, TheChosenCodePageDecidesWhatLegacyBytesSay) {
     texts.SetConverter(*central);
     EXPECT_EQ(AllFound(texts, PlayerSearch("Привет")), (std::vector<std::size_t>{}));
     EXPECT_EQ(AllFound(texts, PlayerSearch("Łódź")), (std::vector<std::size_t>{1}));
-    // Only a to z fold: other letters keep their case whatever the encoding.
-    EXPECT_EQ(AllFound(texts, PlayerSearch("łódź")), (std::vector<std::size_t>{}));
-    EXPECT_EQ(AllFound(texts, PlayerSearch("ŁÓDŹ")), (std::vector<std::size_t>{}));
+    // Every letter folds, as the filter folds it, whatever the encoding of the file.
+    EXPECT_EQ(AllFound(texts, PlayerSearch("łódź")), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(AllFound(texts, PlayerSearch("ŁÓDŹ")), (std::vector<std::size_t>{1}));
     EXPECT_EQ(AllFound(texts, PlayerSearch("Łó")), (std::vector<std::size_t>{1}));
+    texts.SetConverter(*cyrillic);
+    EXPECT_EQ(AllFound(texts, PlayerSearch("пРИВЕТ")), (std::vector<std::size_t>{0}));
+}
+
+// Find folds letters as the filter does (and as the Windows program's upper-casing in its
+// code page did): accented Latin, Cyrillic and Greek letters in either case, Hangul as it is.
+TEST(SearchEncoding, FindFoldsEveryLetterAsTheFilterDoes) {
+    const struct {
+        const char* stored;
+        const char* typed;
+        bool found;
+    } cases[] = {
+        {"Café Noir", "CAFÉ", true},
+        {"CAFÉ NOIR", "café", true},
+        {"Ærøskøbing", "æRØ", true},
+        {"Straße", "STRAẞE", true},  // the capital sharp s folds to ß
+        {"Cafe", "café", false},     // accents are letters of their own, not decoration
+        {"Дмитрий", "дМИТ", true},
+        {"ёж", "ЁЖ", true},
+        {"ΟΔΥΣΣΕΥΣ", "οδυσσευς", true},  // final sigma folds with Σ and σ
+        {"Σοφία", "ΣΟΦΊΑ", true},
+        {"박정석", "박정석", true},
+        {"박정석", "빡", false},
+        {"The Lost Temple", "lOST", true},
+    };
+    const auto western = platform::OpenCodePage(kWesternCodePage);
+    for (const auto& c : cases) {
+        Catalogue catalogue;
+        TReplayEntry& e = catalogue.AppendEntry();
+        e.Map = c.stored;
+        e.Platform = {true, c.stored};
+        e.Losers[2].Name = c.stored;
+        DecodedTexts texts(catalogue, *western);
+        TReplaySearchRec rec;
+        rec.UseMapName = true;
+        rec.MapName = c.typed;
+        EXPECT_EQ(MatchesSearch(e, texts.Texts(0), rec), c.found) << c.stored << " / " << c.typed;
+        rec = PlayerSearch(c.typed, kDefeatedTeam);
+        EXPECT_EQ(MatchesSearch(e, texts.Texts(0), rec), c.found) << c.stored << " / " << c.typed;
+        rec = {};
+        rec.UsePlatform = true;
+        rec.Platform = {true, c.typed};
+        EXPECT_EQ(MatchesSearch(e, texts.Texts(0), rec), c.found) << c.stored << " / " << c.typed;
+    }
+    // Comments are compared whole, letter by letter folded.
+    Catalogue catalogue;
+    TReplayEntry& e = catalogue.AppendEntry();
+    e.Comments = "Très bien, Дима";
+    DecodedTexts texts(catalogue, *western);
+    TReplaySearchRec rec;
+    rec.UseComments = true;
+    rec.Comments = "TRÈS BIEN, дима";
+    EXPECT_TRUE(MatchesSearch(e, texts.Texts(0), rec));
+    rec.Comments = "TRES BIEN, дима";
+    EXPECT_FALSE(MatchesSearch(e, texts.Texts(0), rec));
+}
+
+TEST(SearchEncoding, LegacyBytesFoldOnceRead) {
+    Catalogue catalogue;
+    catalogue.AppendEntry().Map = "Caf\xE9 \xC9toile";             // Café Étoile in CP1252
+    catalogue.AppendEntry().Map = "\xC4\xEC\xE8\xF2\xF0\xE8\xE9";  // Дмитрий in CP1251
+    const auto western = platform::OpenCodePage(kWesternCodePage);
+    const auto cyrillic = platform::OpenCodePage(1251);
+    DecodedTexts texts(catalogue, *western);
+    TReplaySearchRec rec;
+    rec.UseMapName = true;
+    rec.MapName = "CAFÉ éTOILE";
+    EXPECT_TRUE(MatchesSearch(catalogue.Entry(0), texts.Texts(0), rec));
+    texts.SetConverter(*cyrillic);
+    rec.MapName = "дМИТРИЙ";
+    EXPECT_TRUE(MatchesSearch(catalogue.Entry(1), texts.Texts(1), rec));
 }
 
 }  // namespace

@@ -6,14 +6,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
 
 #include "catalogue/CatalogueFile.h"
-#include "platform/AtomicFileWriter.h"
 #include "starcraft/ColorGrid.h"
 #include "starcraft/StarcraftWindow.h"
+#include "starcraft/WatchFoldersBox.h"
+#include "support/FailingWriter.h"
 #include "support/FakePrompter.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListView.h"
@@ -31,24 +33,32 @@ const std::string kVersions =
     "NoBar=/v/nobar.reg\r\n"
     "[\xA9Settings\xA9]\r\nStartColor=255\r\nEndColor=0\r\n";
 
-// The dialog on a catalogue file of its own.
+// The dialog on a catalogue file of its own; OK hands the choices to `store`.
 struct Dialog {
     test::TempFolder folder;
     test::FakePrompter prompter;
     std::string file = (folder.path() / "Replays.dat").string();
     std::unique_ptr<TStarcraftSettingsForm> form;
 
-    explicit Dialog(const std::string& text = kVersions, TColor start = 0x10, TColor end = 0x20) {
+    explicit Dialog(const std::string& text = kVersions, StoreSettingsChoices store = {}) {
         if (!text.empty()) test::WriteFile(file, text);
         form = std::make_unique<TStarcraftSettingsForm>(
-            StarcraftSettings{file, "/games/sc/", start, end}, prompter,
-            platform::SystemFileWriter());
+            StarcraftSettings{file, "/games/sc/", 0x10, 0x20}, prompter, std::move(store));
     }
     void Select(int row) {
         form->VersionsList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     }
-    std::vector<std::string> Names() const { return ReadVersionNames(file); }
-    std::string Value(const std::string& name) const { return ReadVersionValue(file, name); }
+    // The versions as the dialog holds them (nothing is written before OK).
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const StoredVersion& version : form->Versions()) names.push_back(version.Name);
+        return names;
+    }
+    std::string Value(const std::string& name) const {
+        for (const StoredVersion& version : form->Versions())
+            if (version.Name == name) return version.Value;
+        return "(none)";
+    }
     QStringList Items() const {
         QStringList items;
         for (int i = 0; i < form->VersionsList->count(); ++i)
@@ -105,7 +115,7 @@ TEST(SettingsForm, SelectingShowsTheSplitValueAndAnEmptyVersionBlocksAddAndOK) {
     }
 }
 
-TEST(SettingsForm, AddWritesTheNewVersionAtOnceAndSelectsIt) {
+TEST(SettingsForm, AddListsTheNewVersionEmptyAndSelectsIt) {
     Dialog d;
     d.prompter.texts.push_back(QString("Brood War 1.16"));
     d.form->AddBtnClick();
@@ -118,6 +128,7 @@ TEST(SettingsForm, AddWritesTheNewVersionAtOnceAndSelectsIt) {
     EXPECT_TRUE(d.prompter.messages.empty());
     EXPECT_EQ(d.form->VersionsList->currentRow(), 4);
     EXPECT_EQ(d.States(), "1111100");
+    EXPECT_EQ(test::ReadFile(d.file), kVersions);  // written only by OK
 }
 
 TEST(SettingsForm, EmptyDuplicateAndCancelledNamesAreDroppedSilently) {
@@ -223,21 +234,41 @@ TEST(SettingsForm, BackspaceAndDeleteEmptyTheReadOnlyFieldsAndOtherKeysDoNothing
     EXPECT_EQ(d.States(), "1111111");
 }
 
-TEST(SettingsForm, AFailedWriteShowsTheErrorAndTheListKeepsToTheFile) {
-    Dialog d;
-    // The file replaced by a folder: every write fails, also for root.
-    fs::remove(d.file);
-    fs::create_directory(d.file);
+TEST(SettingsForm, OKHandsOverWhatChangedAndStaysOpenWhenItCannotBeStored) {
+    std::vector<OtherOptions> handed;
+    bool storable = false;
+    Dialog d(kVersions, [&](const OtherOptions& options) {
+        handed.push_back(options);
+        return storable;
+    });
     d.prompter.texts.push_back(QString("New"));
     d.form->AddBtnClick();
-    ASSERT_EQ(d.prompter.messages.size(), 1u);
-    EXPECT_EQ(d.prompter.messages[0].text.toStdString(), "Unable to write to " + d.file + ".");
-    EXPECT_EQ(d.prompter.messages[0].icon, Prompter::Icon::Error);
-    EXPECT_EQ(d.form->VersionsList->count(), 4);
+    d.prompter.files.push_back(QString("/v/new"));
+    d.form->FolderBrowseBtnClick();
+    d.Select(3);  // NoBar
+    d.prompter.answers.push_back(QMessageBox::Yes);
+    d.form->DeleteBtnClick();
+    d.Select(0);  // Classic
+    QTest::keyClick(d.form->RegFileEdit, Qt::Key_Delete);
+    d.form->ReadReplayFactsCheck->setChecked(true);
+    EXPECT_EQ(test::ReadFile(d.file), kVersions);
 
     d.form->OKBtnClick();
-    EXPECT_EQ(d.prompter.messages.size(), 2u);
-    EXPECT_NE(d.form->result(), QDialog::Accepted);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_NE(d.form->result(), QDialog::Accepted);  // the store said why; the choices stay
+    EXPECT_EQ(d.Names(), (std::vector<std::string>{"Classic", "FolderOnly", "Empty", "New"}));
+    const VersionChanges& versions = handed[0].Versions;
+    EXPECT_EQ(versions.Written,
+              (std::vector<StoredVersion>{{"Classic", "/v/classic|"}, {"New", "/v/new|"}}));
+    EXPECT_EQ(versions.Removed, std::vector<std::string>{"NoBar"});
+    EXPECT_TRUE(handed[0].ReadReplayFacts);
+    EXPECT_EQ(handed[0].Colors.Start, 0x10u);
+
+    storable = true;
+    d.form->OKBtnClick();
+    EXPECT_EQ(handed.size(), 2u);
+    EXPECT_EQ(d.form->result(), QDialog::Accepted);
+    EXPECT_EQ(d.prompter.messages.size(), 1u);  // only the question of Delete
 }
 
 TEST(SettingsForm, ColourMenuHasFortyNamedCellsAndMoreColors) {
@@ -316,7 +347,7 @@ TEST(SettingsForm, ReadReplayFactsCheckBoxShowsTheSettingUnderTheColours) {
         test::FakePrompter prompter;
         TStarcraftSettingsForm form(
             StarcraftSettings{(folder.path() / "Replays.dat").string(), "/games/sc/", 1, 2, on},
-            prompter, platform::SystemFileWriter());
+            prompter);
         const QCheckBox* check = form.ReadReplayFactsCheck;
         EXPECT_EQ(check->text(), "Read game facts from replay files");
         EXPECT_EQ(check->isChecked(), on);
@@ -341,37 +372,96 @@ TStarcraftSettingsForm& Settings(QDialog& dialog) {
     return dynamic_cast<TStarcraftSettingsForm&>(dialog);
 }
 
-TEST(SettingsDialog, VersionEditsStayAfterCancelButTheMenuFollowsOnlyOK) {
-    test::StarcraftWindow w(kVersions);
-    ASSERT_EQ(MenuCaptions(*w.form).size(), 4);
-    w.prompter.texts.push_back(QString("Fresh"));
+// A disk that takes the catalogue file as it is and a little more: one of the dialog's keys
+// fits, all of them do not. Nothing of the dialog's may then be stored, in the file or the
+// window, and the error is the one every save shows.
+TEST(SettingsDialog, AFailedWriteStoresNothingAndKeepsTheDialogOpen) {
+    test::MainWindow w(test::MainWindow::Later{});
+    test::WriteFile(w.CataloguePath(), kVersions);
+    test::FailingWriter disk(kVersions.size() + 40);
+    w.services.fileWriter = &disk;
+    w.Open();
+    const fs::path watched = w.folder.path() / "watched";
+    fs::create_directories(watched);
+
+    bool stayedOpen = false;
+    w.prompter.files.push_back(QString::fromStdString(watched.string()));
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
-        form.AddBtnClick();
-        form.VersionsList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-        w.prompter.answers.push_back(QMessageBox::Yes);
-        form.DeleteBtnClick();
+        form.ReadReplayFactsCheck->setChecked(true);
         form.StartColorBtn->PickedColor = 0x123456;
+        form.WatchBox->WatchCheck->setChecked(true);
+        form.WatchBox->AddFolderBtnClick();
+        form.OKBtn->click();
+        stayedOpen = form.result() != QDialog::Accepted;
         form.CancelBtn->click();
         return form.result();
     });
     w.form->SettingsBtnClick();
-    EXPECT_EQ(ReadVersionNames(w.CataloguePath().string()),
-              (std::vector<std::string>{"FolderOnly", "Empty", "NoBar", "Fresh"}));
-    EXPECT_EQ(MenuCaptions(*w.form),
-              (QStringList{"Switch To \"Classic\"", "Switch To \"FolderOnly\"",
-                           "Switch To \"Empty\"", "Switch To \"NoBar\""}));
-    EXPECT_NE(w.CatalogueText().find("StartColor=255\r\n"), std::string::npos);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(w.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.prompter.messages[0].text.toStdString(),
+              "Unable to write to " + w.CataloguePath().string() + ".");
+    EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
+    EXPECT_EQ(w.CatalogueText(), kVersions);
     EXPECT_EQ(w.form->settings().StartColor, 255u);
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
+    EXPECT_FALSE(w.form->settings().Watch.Watch);
+    EXPECT_EQ(w.form->Watching(), nullptr);
 
+    // With room on the disk the same choices go in, all of them.
+    disk.budget = test::FailingWriter::kUnlimited;
+    w.prompter.files.push_back(QString::fromStdString(watched.string()));
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
+        form.ReadReplayFactsCheck->setChecked(true);
         form.StartColorBtn->PickedColor = 0x123456;
-        form.EndColorBtn->PickedColor = 0x654321;
+        form.WatchBox->WatchCheck->setChecked(true);
+        form.WatchBox->AddFolderBtnClick();
         form.OKBtn->click();
         return form.result();
     });
     w.form->SettingsBtnClick();
+    EXPECT_EQ(w.prompter.messages.size(), 1u);
+    const std::string text = w.CatalogueText();
+    EXPECT_NE(
+        text.find("StartColor=1193046\r\nEndColor=0\r\nReadReplayFacts=1\r\nWatchFolders=1\r\n"
+                  "WatchFolder1=" +
+                  watched.string() + "\r\n"),
+        std::string::npos)
+        << text;
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
+    EXPECT_NE(w.form->Watching(), nullptr);
+}
+
+TEST(SettingsDialog, CancelDropsEveryChangeAndOKStoresThemAll) {
+    test::StarcraftWindow w(kVersions);
+    ASSERT_EQ(MenuCaptions(*w.form).size(), 4);
+    const auto edit = [&](QPushButton* TStarcraftSettingsForm::*closeWith) {
+        w.prompter.texts.push_back(QString("Fresh"));
+        w.prompter.dialogs.push_back([&w, closeWith](QDialog& dialog) {
+            TStarcraftSettingsForm& form = Settings(dialog);
+            form.AddBtnClick();
+            form.VersionsList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+            w.prompter.answers.push_back(QMessageBox::Yes);
+            form.DeleteBtnClick();
+            form.StartColorBtn->PickedColor = 0x123456;
+            form.EndColorBtn->PickedColor = 0x654321;
+            (form.*closeWith)->click();
+            return form.result();
+        });
+        w.form->SettingsBtnClick();
+    };
+    edit(&TStarcraftSettingsForm::CancelBtn);
+    EXPECT_EQ(w.CatalogueText(), kVersions);
+    EXPECT_EQ(MenuCaptions(*w.form),
+              (QStringList{"Switch To \"Classic\"", "Switch To \"FolderOnly\"",
+                           "Switch To \"Empty\"", "Switch To \"NoBar\""}));
+    EXPECT_EQ(w.form->settings().StartColor, 255u);
+
+    edit(&TStarcraftSettingsForm::OKBtn);
+    EXPECT_EQ(ReadVersionNames(w.CataloguePath().string()),
+              (std::vector<std::string>{"FolderOnly", "Empty", "NoBar", "Fresh"}));
     EXPECT_EQ(MenuCaptions(*w.form), (QStringList{"Switch To \"FolderOnly\"", "Switch To \"Empty\"",
                                                   "Switch To \"NoBar\"", "Switch To \"Fresh\""}));
     EXPECT_NE(w.CatalogueText().find("StartColor=1193046\r\nEndColor=6636321\r\n"),
