@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/MainForm.h"
 #include "editing/BulkAddCommands.h"
@@ -60,17 +61,23 @@ void TMainForm::OpenGivenFiles(const std::vector<std::string>& paths) {
             replays.push_back(path);
     }
     if (!replays.empty()) FileDropFMDragDrop(replays);
-    for (const QString& file : entryFiles) {
-        // Nobody chose the file in this window: it came from a file manager or another start.
-        Guarded([this, &file] {
-            if (prompter().Message(this, Prompter::Icon::Question, QApplication::applicationName(),
-                                   QStringLiteral("Import the entries of %1 into the catalogue?")
-                                       .arg(QDir::toNativeSeparators(file)),
-                                   QMessageBox::Yes | QMessageBox::No,
-                                   QMessageBox::Yes) == QMessageBox::Yes)
-                ImportEntriesFrom(file);
-        });
-    }
+    if (entryFiles.empty()) return;
+    // Asked once control is back in the event loop: the start that handed the files over is not
+    // kept waiting for the answer.
+    QTimer::singleShot(0, this, [this, entryFiles] {
+        for (const QString& file : entryFiles) {
+            // Nobody chose the file in this window: it came from a file manager or a start.
+            Guarded([this, &file] {
+                if (prompter().Message(this, Prompter::Icon::Question,
+                                       QApplication::applicationName(),
+                                       QStringLiteral("Import the entries of %1 into the catalogue?")
+                                           .arg(QDir::toNativeSeparators(file)),
+                                       QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::Yes) == QMessageBox::Yes)
+                    ImportEntriesFrom(file);
+            });
+        }
+    });
 }
 
 void TMainForm::ExploreBtnClick() {
