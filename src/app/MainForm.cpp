@@ -9,10 +9,10 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QSettings>
-#include <QStringList>
 #include <QSessionManager>
+#include <QSettings>
 #include <QStatusBar>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -30,12 +30,12 @@
 #include "platform/GameLauncher.h"
 #include "search/ListFilterModel.h"
 #include "view/ImageList.h"
+#include "view/QtText.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListHeader.h"
 #include "view/ReplayListModel.h"
 #include "view/ReplayListView.h"
 #include "view/Screen.h"
-#include "view/QtText.h"
 #include "view/Sort.h"
 #include "view/TextCodec.h"
 

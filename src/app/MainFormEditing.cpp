@@ -68,12 +68,11 @@ void TMainForm::OpenGivenFiles(const std::vector<std::string>& paths) {
         for (const QString& file : entryFiles) {
             // Nobody chose the file in this window: it came from a file manager or a start.
             Guarded([this, &file] {
-                if (prompter().Message(this, Prompter::Icon::Question,
-                                       QApplication::applicationName(),
-                                       QStringLiteral("Import the entries of %1 into the catalogue?")
-                                           .arg(QDir::toNativeSeparators(file)),
-                                       QMessageBox::Yes | QMessageBox::No,
-                                       QMessageBox::Yes) == QMessageBox::Yes)
+                if (prompter().Message(
+                        this, Prompter::Icon::Question, QApplication::applicationName(),
+                        QStringLiteral("Import the entries of %1 into the catalogue?")
+                            .arg(QDir::toNativeSeparators(file)),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
                     ImportEntriesFrom(file);
             });
         }

@@ -61,7 +61,8 @@ void TMainForm::ImportEntryFile() {
 
 void TMainForm::ImportEntriesFrom(const QString& file) {
     const AddWatch watch = WatchAdditions();
-    const EntryFileImport result = ImportEntries(QFile::encodeName(file).toStdString(), catalogue());
+    const EntryFileImport result =
+        ImportEntries(QFile::encodeName(file).toStdString(), catalogue());
     const QString name = QFileInfo(file).fileName();
     const QString imported = CountText(result.Added, "entry", "entries");
     if (result.Added > 0) ShowStatus(QStringLiteral("Imported %1 from %2").arg(imported, name));
