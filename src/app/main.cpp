@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@ std::vector<std::string> LocalPaths(const QStringList& files) {
     std::vector<std::string> paths;
     for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
     return paths;
+}
+
+// Files handed over while a dialog of the window is open wait until it has closed: a command in
+// the middle of its work must not see rows appear.
+void GiveWhenIdle(tallowin::TMainForm& window, std::vector<std::string> paths) {
+    if (QApplication::activeModalWidget() == nullptr) {
+        window.OpenGivenFiles(paths);
+        return;
+    }
+    QTimer::singleShot(200, &window, [&window, paths = std::move(paths)]() mutable {
+        GiveWhenIdle(window, std::move(paths));
+    });
 }
 
 }  // namespace
@@ -86,7 +99,7 @@ int main(int argc, char* argv[]) {
     if (!files.isEmpty()) window.OpenGivenFiles(LocalPaths(files));
     QObject::connect(
         &instance, &SingleInstance::filesReceived, &window,
-        [&window](const QStringList& given) { window.OpenGivenFiles(LocalPaths(given)); });
+        [&window](const QStringList& given) { GiveWhenIdle(window, LocalPaths(given)); });
     if (start == SingleInstance::Start::First) instance.Listen();
     EndRequests ends;
     QObject::connect(&ends, &EndRequests::requested, &window, [&window] {

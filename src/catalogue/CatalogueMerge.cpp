@@ -37,6 +37,14 @@ public:
         Byte(0xFF);  // ends the text, so that "ab"+"c" and "a"+"bc" differ
         return *this;
     }
+    // The text as FileNameKey gives it, without making the key.
+    Hash& AddName(std::string_view name, PathStyle style) {
+        if (style != PathStyle::Windows) return Add(name);
+        for (const char c : name)
+            Byte(static_cast<unsigned char>(FoldAscii(static_cast<unsigned char>(c))));
+        Byte(0xFF);
+        return *this;
+    }
     Hash& Add(std::int64_t value) {
         for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(value >> (8 * i)));
         return *this;
@@ -166,12 +174,13 @@ void CopyField(TReplayEntry& to, const TReplayEntry& from, int field) {
 // that name it is, so that a catalogue listing a file twice pairs the copies in order.
 std::vector<std::uint64_t> EntryKeys(const Catalogue& catalogue, PathStyle style) {
     std::vector<std::uint64_t> keys(catalogue.size());
-    std::unordered_map<std::string, std::int64_t> seen;
+    // By the name's fingerprint: a load of many entries makes no copy of their names.
+    std::unordered_map<std::uint64_t, std::int64_t> seen;
     seen.reserve(catalogue.size());
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        std::string name = FileNameKey(catalogue.Entry(i).FileName, style);
+        const std::uint64_t name = Hash().AddName(catalogue.Entry(i).FileName, style).Value();
         const std::int64_t copy = seen[name]++;
-        keys[i] = Hash().Add(name).Add(copy).Value();
+        keys[i] = Hash().Add(static_cast<std::int64_t>(name)).Add(copy).Value();
     }
     return keys;
 }
