@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueMerge.h"
 
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -29,24 +30,20 @@ FileStamp StampOf(const std::string& path) {
 
 namespace {
 
-// FNV-1a: the fingerprints live only in this process, so any good spread will do.
+// Eight bytes a step, as a start-up fingerprints every text of the catalogue. The prints live
+// only in this process and only tell whether a field changed, so a good spread is all it takes.
 class Hash final {
 public:
     Hash& Add(std::string_view bytes) {
-        for (const char c : bytes) Byte(static_cast<unsigned char>(c));
-        Byte(0xFF);  // ends the text, so that "ab"+"c" and "a"+"bc" differ
-        return *this;
+        return AddBytes(bytes, [](unsigned char c) { return c; });
     }
     // The text as FileNameKey gives it, without making the key.
     Hash& AddName(std::string_view name, PathStyle style) {
         if (style != PathStyle::Windows) return Add(name);
-        for (const char c : name)
-            Byte(static_cast<unsigned char>(FoldAscii(static_cast<unsigned char>(c))));
-        Byte(0xFF);
-        return *this;
+        return AddBytes(name, [](unsigned char c) { return FoldAscii(c); });
     }
     Hash& Add(std::int64_t value) {
-        for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>(value >> (8 * i)));
+        Mix(static_cast<std::uint64_t>(value));
         return *this;
     }
     Hash& Add(double value) {
@@ -62,9 +59,28 @@ public:
     std::uint64_t Value() const { return value_; }
 
 private:
-    void Byte(unsigned char b) {
-        value_ ^= b;
-        value_ *= 0x100000001B3ULL;
+    template <typename Fold>
+    Hash& AddBytes(std::string_view bytes, Fold fold) {
+        std::size_t at = 0;
+        unsigned char word[8];
+        for (; at + 8 <= bytes.size(); at += 8) {
+            for (int i = 0; i < 8; ++i)
+                word[i] = fold(static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]));
+            std::uint64_t w = 0;
+            std::memcpy(&w, word, 8);
+            Mix(w);
+        }
+        std::uint64_t tail = 0;
+        for (int shift = 0; at < bytes.size(); ++at, shift += 8)
+            tail |= std::uint64_t{fold(static_cast<unsigned char>(bytes[at]))} << shift;
+        // The length goes in with the last bytes, so that "ab"+"c" and "a"+"bc" differ.
+        Mix(tail);
+        Mix(bytes.size());
+        return *this;
+    }
+    void Mix(std::uint64_t w) {
+        value_ = (value_ ^ w) * 0x9E3779B97F4A7C15ULL;
+        value_ ^= value_ >> 29;
     }
     std::uint64_t value_ = 0xCBF29CE484222325ULL;
 };
@@ -174,12 +190,20 @@ void CopyField(TReplayEntry& to, const TReplayEntry& from, int field) {
 // that name it is, so that a catalogue listing a file twice pairs the copies in order.
 std::vector<std::uint64_t> EntryKeys(const Catalogue& catalogue, PathStyle style) {
     std::vector<std::uint64_t> keys(catalogue.size());
-    // By the name's fingerprint: a load of many entries makes no copy of their names.
-    std::unordered_map<std::uint64_t, std::int64_t> seen;
-    seen.reserve(catalogue.size());
+    // The copies of each name counted in an open table by the name's fingerprint: a start-up
+    // makes no copy of the names and no node per entry.
+    struct Slot {
+        std::uint64_t name = 0;
+        std::int64_t copies = 0;  // 0: free
+    };
+    std::vector<Slot> slots(std::bit_ceil(2 * catalogue.size() + 1));
+    const std::size_t mask = slots.size() - 1;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         const std::uint64_t name = Hash().AddName(catalogue.Entry(i).FileName, style).Value();
-        const std::int64_t copy = seen[name]++;
+        std::size_t at = static_cast<std::size_t>(name) & mask;
+        while (slots[at].copies != 0 && slots[at].name != name) at = (at + 1) & mask;
+        slots[at].name = name;
+        const std::int64_t copy = slots[at].copies++;
         keys[i] = Hash().Add(static_cast<std::int64_t>(name)).Add(copy).Value();
     }
     return keys;
