@@ -110,6 +110,10 @@ bool SingleInstance::Listen() {
     return true;
 }
 
+void SingleInstance::StopListening() {
+    if (server_) server_->close();
+}
+
 void SingleInstance::Receive(QLocalSocket* socket, QByteArray& buffer) {
     buffer += socket->readAll();
     if (buffer.size() < 4) return;

@@ -38,6 +38,9 @@ public:
                 std::chrono::milliseconds patience = std::chrono::seconds(10));
     // Starts taking the files of later starts; false when the socket cannot be made.
     bool Listen();
+    // Once the window has closed: a later start waits for this process to end and then opens a
+    // window of its own, instead of handing its files to a window that saves no more.
+    void StopListening();
 
     QString ServerName() const { return serverName_; }
     QString LockFileName() const { return lockFileName_; }

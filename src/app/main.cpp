@@ -101,6 +101,8 @@ int main(int argc, char* argv[]) {
         &instance, &SingleInstance::filesReceived, &window,
         [&window](const QStringList& given) { GiveWhenIdle(window, LocalPaths(given)); });
     if (start == SingleInstance::Start::First) instance.Listen();
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &instance,
+                     &SingleInstance::StopListening);
     EndRequests ends;
     QObject::connect(&ends, &EndRequests::requested, &window, [&window] {
         if (window.close()) QApplication::quit();
