@@ -13,6 +13,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "platform/GameLauncher.h"
 #include "search/ListFilterModel.h"
 #include "view/ImageList.h"
+#include "view/QtText.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListHeader.h"
 #include "view/ReplayListModel.h"
@@ -219,6 +221,8 @@ void TMainForm::FormCreate() {
                 unreadCatalogue_ = path;
                 throw;
             }
+        } else {
+            RememberBase(StampOf(path));
         }
 
         // Without a file, the colours a file without their keys gets, not black on black.
@@ -264,16 +268,67 @@ std::string TMainForm::CatalogueFilePath() const {
 }
 
 void TMainForm::LoadList() {
+    // Taken first: a write while the file is read shows as a change at the save.
+    const FileStamp stamp = StampOf(ListFileName);
     tallowin::LoadList(ListFileName, catalogue_, Settings);
+    ApplyStoredSettings();
+    RememberBase(stamp);
+}
+
+void TMainForm::ApplyStoredSettings() {
     Header->ApplyLayout(Settings.Columns);
     ReplayList->Delegate().SetStartColor(Settings.StartColor);
     ReplayList->Delegate().SetEndColor(Settings.EndColor);
     ApplyTextSettings();
 }
 
-void TMainForm::SaveList() {
+void TMainForm::RememberBase(const FileStamp& stamp) {
+    // The layout as the header holds it, which is what a save compares it with.
     Settings.Columns = Header->CurrentLayout();
-    tallowin::SaveList(ListFileName, catalogue_, Settings, fileWriter());
+    base_ = CatalogueBase(catalogue_, Settings, stamp);
+}
+
+void TMainForm::SaveList() {
+    const std::vector<std::string> conflicts = SaveMerged();
+    if (conflicts.empty()) return;
+    QStringList names;
+    for (const std::string& name : conflicts) names << texts_->Shown(name);
+    prompter().DetailedMessage(
+        this, Prompter::Icon::Warning, QApplication::applicationName(),
+        QStringLiteral("%1 was changed by another program since this window read it. The "
+                       "changes of both were saved; where both changed the same entry, this "
+                       "window's change was kept (%2, listed in the details).")
+            .arg(QString::fromStdString(ListFileName),
+                 CountText(conflicts.size(), "entry", "entries")),
+        names.join(QLatin1Char('\n')), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+std::vector<std::string> TMainForm::SaveMerged() {
+    Settings.Columns = Header->CurrentLayout();
+    const FileStamp now = StampOf(ListFileName);
+    // A file that has gone since has nothing to merge: the window's catalogue is all there is.
+    if (!now.Exists || now == base_.Stamp()) {
+        tallowin::SaveList(ListFileName, catalogue_, Settings, fileWriter());
+        RememberBase(StampOf(ListFileName));
+        return {};
+    }
+    Catalogue theirs;
+    CatalogueSettings theirSettings;
+    tallowin::LoadList(ListFileName, theirs, theirSettings);
+    CatalogueMerge merged = MergeCatalogues(base_, catalogue_, Settings, theirs, theirSettings);
+    // Saved before the window takes it, so that a failed save leaves the window as it was and
+    // the next try merges again.
+    Catalogue result;
+    result.AppendEntries(std::vector<TReplayEntry>(merged.Entries));
+    tallowin::SaveList(ListFileName, result, merged.Settings, fileWriter());
+    catalogue_.Rebuild([&merged](Catalogue& rows) {
+        rows.Clear();
+        rows.AppendEntries(std::move(merged.Entries));
+    });
+    Settings = merged.Settings;
+    ApplyStoredSettings();
+    RememberBase(StampOf(ListFileName));
+    return std::move(merged.Conflicts);
 }
 
 int TMainForm::SavedColumnWidth(int column) const {
@@ -394,7 +449,7 @@ bool TMainForm::SaveForSessionEnd(bool mayAsk) {
         ListFileName = CatalogueFilePath();
         try {
             if (unreadCatalogue_.empty()) {
-                SaveList();
+                SaveMerged();
             } else {
                 mayEnd = false;
             }

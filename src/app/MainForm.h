@@ -14,6 +14,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueFile.h"
+#include "catalogue/CatalogueMerge.h"
 #include "catalogue/CodePage.h"
 #include "platform/Prompter.h"
 #include "platform/WineRegistry.h"
@@ -146,6 +147,10 @@ public:
     std::string CatalogueFilePath() const;
 
     void LoadList();
+    // Saves to Replays.dat. When the file changed since this window loaded or last saved it
+    // (another copy of the program, the Windows program, a synced folder), the window's changes
+    // are merged into the file as it is now, the window takes the result, and the user is told
+    // which entries both changed.
     void SaveList();
     // Saves as closing does; true when the window may close. When the save fails, or the
     // catalogue could not be read at start, the user chooses: save to another file, close
@@ -154,6 +159,10 @@ public:
     // The save when the desktop session ends (logging off): as the close's, or, when nobody
     // may be asked, a plain save. True when the session may end; the window stays usable.
     bool SaveForSessionEnd(bool mayAsk);
+    // Files handed to the program from outside (its command line, a second start): the window
+    // comes to the front, replays are added as dropped ones are, and entry files are imported
+    // once the user agrees. Each in the error boundary.
+    void OpenGivenFiles(const std::vector<std::string>& paths);
     // The catalogue file that could not be read at start, which this window never saves over;
     // empty when the load went well or there was no file.
     const std::string& UnreadCatalogue() const { return unreadCatalogue_; }
@@ -261,6 +270,12 @@ private:
     void ShowUnknownError();
     // The bodies of commands too long to sit in their handler's boundary.
     void ImportEntryFile();
+    void ImportEntriesFrom(const QString& file);
+    // SaveList without a word to the user; the file names of the entries both sides changed.
+    std::vector<std::string> SaveMerged();
+    // What the window and the file had in common: after a load or a save.
+    void RememberBase(const FileStamp& stamp);
+    void ApplyStoredSettings();
     void ApplySettingsDialog();
     // Writes what OK in the settings dialog chose, then applies it; throws WriteError.
     void StoreSettings(const OtherOptions& options);
@@ -293,6 +308,7 @@ private:
     WatchSession* watch_ = nullptr;
     QString filterProblems_;  // what ShowFilterProblems last put in the status bar
     std::filesystem::file_time_type watchFinishedAt_{};
+    CatalogueBase base_;
 };
 
 template <typename Command>

@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/MainForm.h"
 #include "editing/BulkAddCommands.h"
@@ -41,6 +45,39 @@ void TMainForm::FileDropFMDragDrop(const std::vector<std::string>& paths) {
     const AddWatch watch = WatchAdditions();
     Guarded([this, &paths] { AddDroppedFiles(Editing(*this), paths); });
     ReportHiddenAdditions(watch);
+}
+
+void TMainForm::OpenGivenFiles(const std::vector<std::string>& paths) {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    std::vector<std::string> replays;
+    std::vector<QString> entryFiles;
+    for (const std::string& path : paths) {
+        const QString file = QFile::decodeName(path.c_str());
+        if (file.endsWith(QLatin1String(".rif"), Qt::CaseInsensitive))
+            entryFiles.push_back(file);
+        else
+            replays.push_back(path);
+    }
+    if (!replays.empty()) FileDropFMDragDrop(replays);
+    if (entryFiles.empty()) return;
+    // Asked once control is back in the event loop: the start that handed the files over is not
+    // kept waiting for the answer.
+    QTimer::singleShot(0, this, [this, entryFiles] {
+        for (const QString& file : entryFiles) {
+            // Nobody chose the file in this window: it came from a file manager or a start.
+            Guarded([this, &file] {
+                if (prompter().Message(
+                        this, Prompter::Icon::Question, QApplication::applicationName(),
+                        QStringLiteral("Import the entries of %1 into the catalogue?")
+                            .arg(QDir::toNativeSeparators(file)),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+                    ImportEntriesFrom(file);
+            });
+        }
+    });
 }
 
 void TMainForm::ExploreBtnClick() {

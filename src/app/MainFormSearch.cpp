@@ -56,10 +56,14 @@ void TMainForm::ImportBtnClick() {
 void TMainForm::ImportEntryFile() {
     const auto file =
         prompter().OpenFileWithDefaultSuffix(this, {}, {}, kEntryFileFilter, kEntryFileSuffix);
-    if (!file) return;
+    if (file) ImportEntriesFrom(*file);
+}
+
+void TMainForm::ImportEntriesFrom(const QString& file) {
     const AddWatch watch = WatchAdditions();
-    const EntryFileImport result = ImportEntries(QFile::encodeName(*file).toStdString(), catalogue());
-    const QString name = QFileInfo(*file).fileName();
+    const EntryFileImport result =
+        ImportEntries(QFile::encodeName(file).toStdString(), catalogue());
+    const QString name = QFileInfo(file).fileName();
     const QString imported = CountText(result.Added, "entry", "entries");
     if (result.Added > 0) ShowStatus(QStringLiteral("Imported %1 from %2").arg(imported, name));
     ReportHiddenAdditions(watch);

@@ -4,18 +4,9 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "catalogue/Text.h"
+#include "catalogue/CatalogueMerge.h"
 
 namespace tallowin {
-namespace {
-
-// Two spellings name one file when their keys are equal: Windows ignores the case of names,
-// POSIX file systems do not.
-std::string FileNameKey(const std::string& path, PathStyle style) {
-    return style == PathStyle::Windows ? FoldedAscii(path) : path;
-}
-
-}  // namespace
 
 std::vector<std::size_t> CleanDeadRows::All() const {
     std::vector<std::size_t> all;
