@@ -7,7 +7,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QPointer>
 #include <QThread>
 #include <QtEndian>
 
@@ -133,12 +132,11 @@ void SingleInstance::Receive(QLocalSocket* socket, QByteArray& buffer) {
         socket->abort();
         return;
     }
-    // The handlers may run dialogs of their own, while which the socket could go.
-    const QPointer<QLocalSocket> guard(socket);
-    emit filesReceived(files);
-    if (!guard) return;
+    // Taken: the start that handed them over may end now. Its files may bring up dialogs here
+    // (a replay that cannot be read, the import question), which it must not wait for.
     socket->write("1");
     socket->flush();
+    emit filesReceived(files);
 }
 
 }  // namespace tallowin

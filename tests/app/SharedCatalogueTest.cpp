@@ -126,6 +126,7 @@ TEST(SharedCatalogue, AMergedSaveThatFailsLeavesTheWindowAsItWasAndMergesAgain) 
 
 TEST(SharedCatalogue, GivenFilesAddReplaysAndImportEntryFilesOnceTheUserAgrees) {
     MainWindow window;
+    window.form->settings().ReadReplayFacts = false;  // the replay is no game
     const std::string replay = test::WriteFile(window.folder.path() / "given.rep", "not a game");
     const std::string other = test::WriteFile(window.folder.path() / "notes.txt", "x");
     const fs::path rif = window.folder.path() / "friend.rif";

@@ -16,6 +16,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/TestReplays.h"
 
 namespace tallowin {
 namespace {
@@ -108,7 +109,7 @@ protected:
 
 TEST_F(TwoProcesses, ASecondStartHandsItsReplayOverAndTwoWritersKeepEachOthersChanges) {
     WriteCatalogue({"old1.rep", "old2.rep"});
-    const std::string replay = test::WriteFile(replays / "new.rep", "a game");
+    const std::string replay = test::WriteTestReplay(replays / "new.rep", test::TestReplay::TeamGame);
     QProcess& first = StartProgram();
     ASSERT_TRUE(WaitUntilListening());
 
@@ -146,7 +147,8 @@ TEST_F(TwoProcesses, TheLockOfAProcessThatDiedIsTakenOver) {
     const SingleInstance names(Q(catalogue / TMainForm::kCatalogueFileName), Q(runtime));
     ASSERT_TRUE(QFileInfo::exists(names.LockFileName()));
 
-    const std::string replay = test::WriteFile(replays / "kept.rep", "a game");
+    const std::string replay =
+        test::WriteTestReplay(replays / "kept.rep", test::TestReplay::UndecidedGame);
     QProcess& next = StartProgram({Q(replay)});
     ASSERT_TRUE(WaitUntilListening());
     EXPECT_EQ(next.state(), QProcess::Running);  // it opened the window instead of handing over

@@ -398,7 +398,7 @@ TEST_F(CatalogueFile, SettingsChoicesApplyWhatChangedToTheFileAsItIsNow) {
     CatalogueSettings chosen;
     chosen.StartColor = 1;
     chosen.EndColor = 2;
-    chosen.ReadReplayFacts = true;
+    chosen.ReadReplayFacts = false;
     chosen.Watch = {true, {"/r"}, false};
     WriteSettingsChoices(path, chosen, changes, platform::SystemFileWriter());
     EXPECT_EQ(ReadFile(path),
@@ -407,7 +407,7 @@ TEST_F(CatalogueFile, SettingsChoicesApplyWhatChangedToTheFileAsItIsNow) {
                   "Mine=|\r\n[" +
                   kS +
                   "]\r\nStartColor=1\r\nEndColor=2\r\n"
-                  "ReadReplayFacts=1\r\nWatchFolders=1\r\nWatchFolder1=/r\r\n[0]\r\n"
+                  "ReadReplayFacts=0\r\nWatchFolders=1\r\nWatchFolder1=/r\r\n[0]\r\n"
                   "FileName=a\r\n");
 
     // Nothing to change: the file keeps its bytes and its date.

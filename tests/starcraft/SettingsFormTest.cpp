@@ -388,7 +388,7 @@ TEST(SettingsDialog, AFailedWriteStoresNothingAndKeepsTheDialogOpen) {
     w.prompter.files.push_back(QString::fromStdString(watched.string()));
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
-        form.ReadReplayFactsCheck->setChecked(true);
+        form.ReadReplayFactsCheck->setChecked(false);
         form.StartColorBtn->PickedColor = 0x123456;
         form.WatchBox->WatchCheck->setChecked(true);
         form.WatchBox->AddFolderBtnClick();
@@ -405,7 +405,7 @@ TEST(SettingsDialog, AFailedWriteStoresNothingAndKeepsTheDialogOpen) {
     EXPECT_EQ(w.prompter.messages[0].icon, Prompter::Icon::Error);
     EXPECT_EQ(w.CatalogueText(), kVersions);
     EXPECT_EQ(w.form->settings().StartColor, 255u);
-    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
+    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
     EXPECT_FALSE(w.form->settings().Watch.Watch);
     EXPECT_EQ(w.form->Watching(), nullptr);
 
@@ -414,7 +414,7 @@ TEST(SettingsDialog, AFailedWriteStoresNothingAndKeepsTheDialogOpen) {
     w.prompter.files.push_back(QString::fromStdString(watched.string()));
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
-        form.ReadReplayFactsCheck->setChecked(true);
+        form.ReadReplayFactsCheck->setChecked(false);
         form.StartColorBtn->PickedColor = 0x123456;
         form.WatchBox->WatchCheck->setChecked(true);
         form.WatchBox->AddFolderBtnClick();
@@ -425,12 +425,12 @@ TEST(SettingsDialog, AFailedWriteStoresNothingAndKeepsTheDialogOpen) {
     EXPECT_EQ(w.prompter.messages.size(), 1u);
     const std::string text = w.CatalogueText();
     EXPECT_NE(
-        text.find("StartColor=1193046\r\nEndColor=0\r\nReadReplayFacts=1\r\nWatchFolders=1\r\n"
+        text.find("StartColor=1193046\r\nEndColor=0\r\nReadReplayFacts=0\r\nWatchFolders=1\r\n"
                   "WatchFolder1=" +
                   watched.string() + "\r\n"),
         std::string::npos)
         << text;
-    EXPECT_TRUE(w.form->settings().ReadReplayFacts);
+    EXPECT_FALSE(w.form->settings().ReadReplayFacts);
     EXPECT_NE(w.form->Watching(), nullptr);
 }
 
