@@ -109,7 +109,8 @@ protected:
 
 TEST_F(TwoProcesses, ASecondStartHandsItsReplayOverAndTwoWritersKeepEachOthersChanges) {
     WriteCatalogue({"old1.rep", "old2.rep"});
-    const std::string replay = test::WriteTestReplay(replays / "new.rep", test::TestReplay::TeamGame);
+    const std::string replay =
+        test::WriteTestReplay(replays / "new.rep", test::TestReplay::TeamGame);
     QProcess& first = StartProgram();
     ASSERT_TRUE(WaitUntilListening());
 
