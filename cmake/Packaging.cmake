@@ -35,7 +35,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${TALLOWIN_PACKAGING_DIR}
 if(TALLOWIN_BUILD_GUI)
     install(FILES ${TALLOWIN_PACKAGING_DIR}/tallowin-replay-manager.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${TALLOWIN_PACKAGING_DIR}/org.example.tallowin.ReplayManager.metainfo.xml
+    install(FILES ${TALLOWIN_PACKAGING_DIR}/org.example.tallowin.replay_manager.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${TALLOWIN_PACKAGING_DIR}/tallowin-replay-manager.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -64,7 +64,7 @@ installed versions. tallowin-rep-info prints the facts of replay files.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/tallowin")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
