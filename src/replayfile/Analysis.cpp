@@ -335,7 +335,10 @@ std::string GameAnalysis::IncompleteText() const {
 GameAnalysis AnalyseCommands(ReplayFacts facts, std::span<const std::uint8_t> commands,
                              const AnalysisOptions& options) {
     GameAnalysis game;
-    game.BucketFrames = std::max<std::uint32_t>(1, options.BucketFrames);
+    // Wider buckets for a game too long for the chart's; a command past the header's length (in
+    // a damaged file) falls into the last bucket.
+    game.BucketFrames =
+        std::max<std::uint32_t>({1, options.BucketFrames, facts.Frames / kMaxChartBuckets + 1});
     const std::uint32_t bucketFrames = game.BucketFrames;
 
     // The players by the network id their commands carry.
@@ -373,7 +376,8 @@ GameAnalysis AnalyseCommands(ReplayFacts facts, std::span<const std::uint8_t> co
         PlayerState& state = states[static_cast<std::size_t>(index)];
         ++player.Actions;
         player.LastActionFrame = c.Frame;
-        const std::size_t bucket = c.Frame / bucketFrames;
+        const std::size_t bucket =
+            std::min<std::size_t>(c.Frame / bucketFrames, kMaxChartBuckets - 1);
         if (bucket >= state.buckets.size()) state.buckets.resize(bucket + 1);
         ++state.buckets[bucket];
         if (Effective(state.effect, c, player.EffectiveActions)) ++player.EffectiveActions;
@@ -417,7 +421,8 @@ GameAnalysis AnalyseCommands(ReplayFacts facts, std::span<const std::uint8_t> co
         player.Player.Left = player.LeftFrame.has_value();
 
         std::vector<std::uint32_t>& counts = states[i].buckets;
-        const std::size_t buckets = player.EndFrame / bucketFrames + 1;
+        const std::size_t buckets =
+            std::min<std::size_t>(player.EndFrame / bucketFrames + 1, kMaxChartBuckets);
         counts.resize(std::max(counts.size(), buckets));
         player.ApmOverTime.resize(buckets);
         std::uint64_t sum = 0;

@@ -30,6 +30,9 @@ inline constexpr std::uint32_t kCancelFrames = 20;             // 0.84 s
 inline constexpr std::uint32_t kTrainBurstFrames = 24;         // 1 s between queued units
 inline constexpr std::uint32_t kQueueSlots = 5;                // units a building queues
 
+// The APM over time has at most this many buckets: ten-second buckets up to 11 hours of game.
+inline constexpr std::uint32_t kMaxChartBuckets = 4096;
+
 struct AnalysisOptions {
     // The course of the APM: buckets of this many frames (238 frames are 10 s) ...
     std::uint32_t BucketFrames = 238;

@@ -289,6 +289,19 @@ TEST(Analysis, ABrokenSectionGivesWhatWasReadMarked) {
     EXPECT_FALSE(game.Problem.empty());
 }
 
+// A damaged file may claim a game of years, or give a command a frame far past the game's end:
+// the chart stays small.
+TEST(Analysis, AFrameFarPastTheGameKeepsTheChartSmall) {
+    const Bytes section = Section({{10, 0x14, kClickHere}, {0xFFFFFFF0, 0x14, kClickThere}});
+    for (const std::uint32_t frames : {2000u, 0xFFFFFFFFu}) {
+        const GameAnalysis game = AnalyseCommands(TwoPlayers(frames), section);
+        EXPECT_EQ(game.Players[0].Actions, 2u);
+        EXPECT_EQ(game.Frames, std::max(frames, 0xFFFFFFF0u));
+        EXPECT_LE(game.Players[0].ApmOverTime.size(), kMaxChartBuckets);
+        EXPECT_LE(game.Players[1].ApmOverTime.size(), kMaxChartBuckets);
+    }
+}
+
 // A game whose commands fill several chunks, cut at every length: never a crash, and where the
 // cut falls inside the commands, what was read, marked incomplete.
 TEST(Analysis, ACutFileGivesWhatWasReadMarked) {
