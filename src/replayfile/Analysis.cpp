@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "replayfile/ByteOrder.h"
 #include "replayfile/Commands.h"
@@ -47,51 +48,52 @@ constexpr std::uint8_t kHotkeyRecall = 1;
 constexpr std::uint8_t kHotkeyAdd = 2;
 constexpr std::size_t kHotkeyGroups = 10;
 
-// Commands that give the selected units an order: what makes a selection used.
-constexpr std::array<bool, 256> BuildOrderTypes() {
-    std::array<bool, 256> t{};
+// What the analysis needs to know of a command type, looked up once per command.
+struct TypeInfo {
+    bool order = false;     // gives the selected units an order: what makes a selection used
+    bool cancel = false;    // takes back a build order
+    std::int8_t kind = -1;  // the BuildKind it lists in the build order, if any
+};
+
+constexpr std::array<TypeInfo, 256> BuildTypeInfo() {
+    std::array<TypeInfo, 256> t{};
     for (const std::uint8_t type :
          {0x0C, 0x14, 0x15, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21,
           0x22, 0x23, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F,
           0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x5A, 0x60, 0x61, 0x62}) {
-        t[type] = true;
+        t[type].order = true;
+    }
+    const std::pair<std::uint8_t, BuildKind> kinds[] = {
+        {kBuild, BuildKind::Build},
+        {kTrain, BuildKind::Train},
+        {kUnitMorph, BuildKind::UnitMorph},
+        {kBuildingMorph, BuildKind::BuildingMorph},
+        {kResearch, BuildKind::Research},
+        {kUpgrade, BuildKind::Upgrade},
+        {kCancelBuild, BuildKind::CancelBuild},
+        {kCancelMorph, BuildKind::CancelMorph},
+        {kCancelTrain, BuildKind::CancelTrain},
+        {kCancelResearch, BuildKind::CancelResearch},
+        {kCancelUpgrade, BuildKind::CancelUpgrade},
+        {kCancelAddon, BuildKind::CancelAddon},
+    };
+    for (const auto& [type, kind] : kinds) {
+        t[type].kind = static_cast<std::int8_t>(kind);
+        t[type].cancel = kind >= BuildKind::CancelBuild;
     }
     return t;
 }
-constexpr std::array<bool, 256> kIsOrder = BuildOrderTypes();
+constexpr std::array<TypeInfo, 256> kTypes = BuildTypeInfo();
 
 bool IsAction(std::uint8_t type) { return type != kKeepAlive && type != kSync; }
 
 std::optional<BuildKind> BuildKindOf(std::uint8_t type) {
-    switch (type) {
-        case kBuild:
-            return BuildKind::Build;
-        case kTrain:
-            return BuildKind::Train;
-        case kUnitMorph:
-            return BuildKind::UnitMorph;
-        case kBuildingMorph:
-            return BuildKind::BuildingMorph;
-        case kResearch:
-            return BuildKind::Research;
-        case kUpgrade:
-            return BuildKind::Upgrade;
-        case kCancelBuild:
-            return BuildKind::CancelBuild;
-        case kCancelMorph:
-            return BuildKind::CancelMorph;
-        case kCancelTrain:
-            return BuildKind::CancelTrain;
-        case kCancelResearch:
-            return BuildKind::CancelResearch;
-        case kCancelUpgrade:
-            return BuildKind::CancelUpgrade;
-        case kCancelAddon:
-            return BuildKind::CancelAddon;
-        default:
-            return std::nullopt;
-    }
+    const std::int8_t kind = kTypes[type].kind;
+    if (kind < 0) return std::nullopt;
+    return static_cast<BuildKind>(kind);
 }
+
+bool IsCancel(std::uint8_t type) { return kTypes[type].cancel; }
 
 BuildOrderItem MakeBuildItem(const Command& command, BuildKind kind) {
     BuildOrderItem item{command.Frame, kind, std::nullopt, {}};
@@ -140,11 +142,6 @@ bool Cancels(std::uint8_t cancel, std::uint8_t order) {
     }
 }
 
-bool IsCancel(std::uint8_t type) {
-    return type == kCancelBuild || type == kCancelMorph || type == kCancelTrain ||
-           type == kCancelResearch || type == kCancelUpgrade || type == kCancelAddon;
-}
-
 // What the effective-action rules remember of one player.
 struct EffectState {
     bool hasPrevious = false;
@@ -152,9 +149,9 @@ struct EffectState {
     std::span<const std::uint8_t> previousParameters;
     std::uint32_t previousFrame = 0;
 
-    // The last selection that replaced the one before, while no order has been given to it.
+    // The last selection that replaced the one before, while it has not been used: no order
+    // given to it, no hotkey group made of it.
     bool selectionPending = false;
-    bool selectionEffective = false;
     std::uint32_t selectionFrame = 0;
 
     // The last order a cancel may take back.
@@ -220,16 +217,15 @@ bool Effective(EffectState& s, const Command& c, std::uint32_t& effective) {
 
     if (replacesSelection && result) {
         // The selection before this one was replaced before it was given any order.
-        if (s.selectionPending && s.selectionEffective &&
+        if (s.selectionPending &&
             c.Frame - std::min(c.Frame, s.selectionFrame) < kSelectionReplacedFrames &&
             effective > 0) {
             --effective;
         }
         s.selectionPending = true;
-        s.selectionEffective = true;
         s.selectionFrame = c.Frame;
-    } else if (kIsOrder[c.Type]) {
-        s.selectionPending = false;
+    } else if (kTypes[c.Type].order || (hotkey && hotkeyAction != kHotkeyRecall)) {
+        s.selectionPending = false;  // the selection was used: given an order, or made a group
     }
 
     // The selection's size, for the queue rule.
@@ -262,7 +258,7 @@ bool Effective(EffectState& s, const Command& c, std::uint32_t& effective) {
         }
     }
 
-    if (BuildKindOf(c.Type) && !IsCancel(c.Type)) {
+    if (kTypes[c.Type].kind >= 0 && !kTypes[c.Type].cancel) {
         s.hasOrder = true;
         s.orderEffective = result;
         s.orderType = c.Type;
