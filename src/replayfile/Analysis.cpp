@@ -441,6 +441,7 @@ GameAnalysis AnalyseCommands(ReplayFacts facts, std::span<const std::uint8_t> co
 GameAnalysis AnalyseReplay(std::span<const std::uint8_t> file, const AnalysisOptions& options) {
     ReplayContent content = ReadReplayContent(file);
     GameAnalysis game = AnalyseCommands(std::move(content.Facts), content.Commands, options);
+    game.LaterProblem = std::move(content.LaterFault);
     if (!content.CommandsFault.empty()) {
         // The walk ended with the bytes that could be read: it stopped at the last frame seen.
         if (!game.IncompleteAt) game.IncompleteAt = game.LastCommandFrame;

@@ -110,6 +110,9 @@ struct GameAnalysis {
     // the reason in plain words. What was read is still given.
     std::optional<std::uint32_t> IncompleteAt;
     std::string Problem;
+    // Set when the parts after the commands (map data, player names, tags) could not be read:
+    // the analysis is whole, but the facts may lack the longer names and the tags.
+    std::string LaterProblem;
     // "incomplete at m:ss", or empty.
     std::string IncompleteText() const;
 };

@@ -324,6 +324,7 @@ std::string AnalysisJson(const GameAnalysis& game) {
             .String("incomplete", game.IncompleteText())
             .String("problem", game.Problem);
     }
+    if (!game.LaterProblem.empty()) json.String("later_problem", game.LaterProblem);
     return json
         .Raw("players",
              JsonArray(game.Players,
@@ -362,6 +363,9 @@ std::string AnalysisToTable(std::string_view fileName, const GameAnalysis& game)
     char line[160];
     if (game.IncompleteAt) {
         text += "  " + game.IncompleteText() + ": " + game.Problem + '\n';
+    }
+    if (!game.LaterProblem.empty()) {
+        text += "  after the commands: " + game.LaterProblem + '\n';
     }
     text += "  slot  actions  APM     EAPM    last action  left     name\n";
     for (const PlayerAnalysis& p : game.Players) {

@@ -335,6 +335,8 @@ TEST(Analysis, ACutFileGivesWhatWasReadMarked) {
                 EXPECT_NE(game.Facts.Winner.state, WinnerEstimate::State::Known) << cut;
             } else {
                 EXPECT_EQ(game.Players[0].Actions, total) << cut;
+                EXPECT_FALSE(game.IncompleteAt) << cut;
+                EXPECT_NE(game.LaterProblem, "") << cut;  // the map data is cut
             }
         } catch (const ReplayError&) {
             EXPECT_LT(cut, commandsAt) << "only a file cut before its commands is refused";
