@@ -135,6 +135,7 @@ std::uint32_t Container::BeginSection(std::uint32_t size, std::string_view what)
 }
 
 std::uint32_t Container::WalkChunks(std::uint32_t size, std::string_view what, std::uint8_t* out) {
+    decoded_ = 0;
     const std::uint32_t checksum = BeginSection(size, what);
     for (std::size_t done = 0; done < size;) {
         Require(4, what);
@@ -154,6 +155,7 @@ std::uint32_t Container::WalkChunks(std::uint32_t size, std::string_view what, s
             DecodeChunk(chunk, std::span(out + done, want), what);
         }
         done += want;
+        decoded_ = done;
     }
     return checksum;
 }
@@ -178,6 +180,28 @@ std::vector<std::uint8_t> Container::ReadSection(std::uint32_t size, std::string
     position_ = start;
     std::vector<std::uint8_t> data(size);
     ReadSection(data, what);
+    return data;
+}
+
+std::vector<std::uint8_t> Container::ReadSectionSalvaging(std::uint32_t size, std::string_view what,
+                                                          std::string& fault) {
+    fault.clear();
+    if (size == 0) return {};
+    const std::size_t start = position_;
+    try {
+        BeginSection(size, what);
+    } catch (const ReplayError& error) {
+        fault = error.what();
+        return {};
+    }
+    position_ = start;
+    std::vector<std::uint8_t> data(size);
+    try {
+        ReadSection(data, what);
+    } catch (const ReplayError& error) {
+        fault = error.what();
+        data.resize(decoded_);
+    }
     return data;
 }
 

@@ -41,6 +41,11 @@ public:
     // `what` names the section in messages ("the header").
     void ReadSection(std::span<std::uint8_t> out, std::string_view what);
     std::vector<std::uint8_t> ReadSection(std::uint32_t size, std::string_view what);
+    // As ReadSection, but a fault does not lose what came before it: gives the bytes of the
+    // chunks decoded before the fault and its message in `fault` (empty when there was none).
+    // A wrong checksum keeps every byte and still names the fault.
+    std::vector<std::uint8_t> ReadSectionSalvaging(std::uint32_t size, std::string_view what,
+                                                   std::string& fault);
     // A 4-byte section holding a size.
     std::uint32_t ReadSizeSection(std::string_view what);
     // Steps over the next section by its chunk lengths without decoding it.
@@ -75,6 +80,7 @@ private:
     std::optional<std::uint32_t> tagsOffset_;
     Codec codec_ = Codec::Unknown;
     std::unique_ptr<Inflater> inflater_;
+    std::size_t decoded_ = 0;  // bytes of whole chunks the last walk decoded
 };
 
 }  // namespace tallowin::replay

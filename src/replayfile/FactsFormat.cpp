@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "replayfile/Analysis.h"
 #include "replayfile/EntryMapping.h"
 #include "replayfile/GameIdentity.h"
 #include "replayfile/TextDecoding.h"
@@ -213,7 +214,9 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
     out += '"';
 }
 
-std::string FactsToJson(std::string_view fileName, const ReplayFacts& facts) {
+namespace {
+
+JsonObject FactsObject(std::string_view fileName, const ReplayFacts& facts) {
     JsonObject json;
     json.String("file", fileName)
         .String("format", GenerationName(facts.Format))
@@ -259,7 +262,136 @@ std::string FactsToJson(std::string_view fileName, const ReplayFacts& facts) {
     if (facts.CommandCount) json.Number("commands", *facts.CommandCount);
     json.Raw("tags", JsonArray(facts.Tags, JsonString)).Raw("entry", EntryJson(facts));
     if (!facts.IdentityKey.empty()) json.String("identity", GameIdentityDigest(facts.IdentityKey));
+    return json;
+}
+
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string OptionalFrame(const std::optional<std::uint32_t>& frame) {
+    return frame ? std::to_string(*frame) : "null";
+}
+
+std::string ChatJson(const ChatMessage& m) {
+    return JsonObject()
+        .Number("frame", m.Frame)
+        .String("time", GameClockText(m.Frame))
+        .Number("slot", static_cast<unsigned>(m.SenderSlot))
+        .String("text", m.Text)
+        .Done();
+}
+
+std::string BuildJson(const BuildOrderItem& item) {
+    JsonObject json;
+    json.Number("frame", item.Frame)
+        .String("time", GameClockText(item.Frame))
+        .String("kind", BuildKindName(item.Kind));
+    if (item.Id) json.Number("id", *item.Id).String("name", item.Name);
     return json.Done();
+}
+
+std::string PlayerAnalysisJson(const GameAnalysis& game, const PlayerAnalysis& p) {
+    std::vector<ChatMessage> chat;
+    for (const ChatMessage& m : game.Chat) {
+        if (m.SenderSlot == p.Player.Slot) chat.push_back(m);
+    }
+    return JsonObject()
+        .Number("slot", static_cast<unsigned>(p.Player.Slot))
+        .String("name", p.Player.Name)
+        .Bool("observer", p.Observer)
+        .Number("actions", p.Actions)
+        .Number("effective_actions", p.EffectiveActions)
+        .Raw("apm", Decimal(p.Apm))
+        .Raw("eapm", Decimal(p.Eapm))
+        .Raw("last_action_frame", OptionalFrame(p.LastActionFrame))
+        .Raw("left_frame", OptionalFrame(p.LeftFrame))
+        .Raw("apm_over_time", JsonArray(p.ApmOverTime, Decimal))
+        .Raw("build", JsonArray(p.Build, BuildJson))
+        .Raw("chat", JsonArray(chat, ChatJson))
+        .Done();
+}
+
+std::string AnalysisJson(const GameAnalysis& game) {
+    JsonObject json;
+    json.Number("frames", game.Frames)
+        .Number("bucket_frames", game.BucketFrames)
+        .Bool("complete", !game.IncompleteAt);
+    if (game.IncompleteAt) {
+        json.Number("incomplete_at_frame", *game.IncompleteAt)
+            .String("incomplete", game.IncompleteText())
+            .String("problem", game.Problem);
+    }
+    if (!game.LaterProblem.empty()) json.String("later_problem", game.LaterProblem);
+    return json
+        .Raw("players",
+             JsonArray(game.Players,
+                       [&game](const PlayerAnalysis& p) { return PlayerAnalysisJson(game, p); }))
+        .Raw("departures", JsonArray(game.Departures,
+                                     [](const Departure& d) {
+                                         return JsonObject()
+                                             .Number("frame", d.Frame)
+                                             .Number("slot", static_cast<unsigned>(d.Slot))
+                                             .Done();
+                                     }))
+        .Raw("chat", JsonArray(game.Chat, ChatJson))
+        .Number("unattributed_commands", game.UnattributedCommands)
+        .Done();
+}
+
+std::string SlotName(const GameAnalysis& game, int slot) {
+    for (const PlayerAnalysis& p : game.Players) {
+        if (p.Player.Slot == slot) return p.Player.Name;
+    }
+    return "slot " + std::to_string(slot);
+}
+
+}  // namespace
+
+std::string FactsToJson(std::string_view fileName, const ReplayFacts& facts) {
+    return FactsObject(fileName, facts).Done();
+}
+
+std::string AnalysisToJson(std::string_view fileName, const GameAnalysis& game) {
+    return FactsObject(fileName, game.Facts).Raw("analysis", AnalysisJson(game)).Done();
+}
+
+std::string AnalysisToTable(std::string_view fileName, const GameAnalysis& game) {
+    std::string text = FactsToTable(fileName, game.Facts);
+    char line[160];
+    if (game.IncompleteAt) {
+        text += "  " + game.IncompleteText() + ": " + game.Problem + '\n';
+    }
+    if (!game.LaterProblem.empty()) {
+        text += "  after the commands: " + game.LaterProblem + '\n';
+    }
+    text += "  slot  actions  APM     EAPM    last action  left     name\n";
+    for (const PlayerAnalysis& p : game.Players) {
+        std::snprintf(line, sizeof line, "  %-5d %-8u %-7.1f %-7.1f %-12s %-8s ", p.Player.Slot,
+                      static_cast<unsigned>(p.Actions), p.Apm, p.Eapm,
+                      p.LastActionFrame ? GameClockText(*p.LastActionFrame).c_str() : "-",
+                      p.LeftFrame ? GameClockText(*p.LeftFrame).c_str() : "-");
+        text += line + p.Player.Name + (p.Observer ? " (observer)" : "") + '\n';
+    }
+    for (const PlayerAnalysis& p : game.Players) {
+        if (p.Build.empty()) continue;
+        text += "  Build orders given by " + p.Player.Name + " (orders, not things completed):\n";
+        for (const BuildOrderItem& item : p.Build) {
+            std::snprintf(line, sizeof line, "    %6s  %-16s ", GameClockText(item.Frame).c_str(),
+                          std::string(BuildKindName(item.Kind)).c_str());
+            text += line + item.Name + '\n';
+        }
+    }
+    if (!game.Chat.empty()) {
+        text += "  Chat:\n";
+        for (const ChatMessage& m : game.Chat) {
+            std::snprintf(line, sizeof line, "    %6s  ", GameClockText(m.Frame).c_str());
+            text += line + SlotName(game, m.SenderSlot) + ": " + m.Text + '\n';
+        }
+    }
+    return text;
 }
 
 std::string FactsToTable(std::string_view fileName, const ReplayFacts& facts) {

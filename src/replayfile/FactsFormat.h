@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "replayfile/Analysis.h"
 #include "replayfile/ReplayFacts.h"
 
 namespace tallowin::replay {
@@ -27,5 +28,10 @@ std::string FactsToJson(std::string_view fileName, const ReplayFacts& facts);
 
 // The same facts as a readable block of lines, each ending in a line end.
 std::string FactsToTable(std::string_view fileName, const ReplayFacts& facts);
+
+// The facts with the game's analysis under "analysis" (keys as the README lists them).
+std::string AnalysisToJson(std::string_view fileName, const GameAnalysis& game);
+// The facts' table followed by the analysis: a table of players, build orders and the chat.
+std::string AnalysisToTable(std::string_view fileName, const GameAnalysis& game);
 
 }  // namespace tallowin::replay

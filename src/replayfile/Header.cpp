@@ -55,11 +55,12 @@ void ParseHeader(std::span<const std::uint8_t, kHeaderBytes> header, TextOrigin 
     facts.MapName = FieldText(header.subspan(kMapName, kMapNameBytes), origin);
 
     facts.Players.clear();
+    facts.Observers.clear();
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         const auto record = header.subspan(kSlots + slot * kSlotBytes, kSlotBytes);
         const std::uint8_t type = record[kSlotType];
         const auto networkId = static_cast<std::int32_t>(ReadU32(record, kSlotNetworkId));
-        if ((type != kComputerSlot && type != kHumanSlot) || IsObserver(networkId)) continue;
+        if (type != kComputerSlot && type != kHumanSlot) continue;
         ReplayPlayer player;
         player.Slot = static_cast<int>(slot);
         player.NetworkId = networkId;
@@ -67,17 +68,19 @@ void ParseHeader(std::span<const std::uint8_t, kHeaderBytes> header, TextOrigin 
         player.Race = record[kSlotRace];
         player.TeamByte = record[kSlotTeam];
         player.Name = FieldText(record.subspan(kSlotName, kSlotNameBytes), origin);
-        facts.Players.push_back(std::move(player));
+        (IsObserver(networkId) ? facts.Observers : facts.Players).push_back(std::move(player));
     }
 }
 
 void ApplyPlayerNames(std::span<const std::uint8_t, kPlayerNamesBytes> names, ReplayFacts& facts) {
-    for (ReplayPlayer& player : facts.Players) {
+    const auto apply = [&names](ReplayPlayer& player) {
         const auto slot = static_cast<std::size_t>(player.Slot);
         std::string name =
             FieldText(names.subspan(slot * kPlayerNameBytes, kPlayerNameBytes), TextOrigin::Utf8);
         if (!name.empty()) player.Name = std::move(name);
-    }
+    };
+    for (ReplayPlayer& player : facts.Players) apply(player);
+    for (ReplayPlayer& player : facts.Observers) apply(player);
 }
 
 }  // namespace tallowin::replay

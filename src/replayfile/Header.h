@@ -15,8 +15,8 @@ inline constexpr std::size_t kSlotCount = 12;
 inline constexpr std::size_t kPlayerNameBytes = 96;
 inline constexpr std::size_t kPlayerNamesBytes = kSlotCount * kPlayerNameBytes;
 
-// Fills the header's facts and its players (humans and computers, no observers, no empty
-// slots) into `facts`.
+// Fills the header's facts, its players (humans and computers, no empty slots) and, apart,
+// its observers into `facts`.
 void ParseHeader(std::span<const std::uint8_t, kHeaderBytes> header, TextOrigin origin,
                  ReplayFacts& facts);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProgramVersion.h"
+#include "replayfile/Analysis.h"
 #include "replayfile/FactsFormat.h"
 #include "replayfile/ReplayError.h"
 #include "replayfile/ReplayReader.h"
@@ -14,9 +15,10 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: tallowin-rep-info [--json] [--no-winner] [--verify] FILE...\n"
+    "usage: tallowin-rep-info [--json] [--analysis] [--no-winner] [--verify] FILE...\n"
     "       tallowin-rep-info --help | --version\n"
     "  --json       one JSON object per file and line instead of a table\n"
+    "  --analysis   how the game went: actions per minute, build orders, chat, departures\n"
     "  --no-winner  skip the commands: no winner estimate, about ten times faster\n"
     "  --verify     decode every section, the map data too, and check its checksum\n"
     "  --help       this text\n"
@@ -32,6 +34,7 @@ void Write(std::FILE* stream, std::string_view text) {
 int main(int argc, char** argv) {
     using namespace tallowin::replay;
     bool json = false;
+    bool analysis = false;
     ReadOptions options;
     options.EstimateWinner = true;
     std::vector<std::string> files;
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
             optionsEnd = true;
         } else if (arg == "--json") {
             json = true;
+        } else if (arg == "--analysis") {
+            analysis = true;
         } else if (arg == "--no-winner") {
             options.EstimateWinner = false;
         } else if (arg == "--verify") {
@@ -69,6 +74,15 @@ int main(int argc, char** argv) {
     bool first = true;
     for (const std::string& file : files) {
         try {
+            if (analysis) {
+                // A damaged commands section still prints what was read, marked as such.
+                const GameAnalysis game = AnalyseReplayFile(file);
+                if (!first && !json) Write(stdout, "\n");
+                Write(stdout,
+                      json ? AnalysisToJson(file, game) + '\n' : AnalysisToTable(file, game));
+                first = false;
+                continue;
+            }
             const ReplayFacts facts = ReadReplayFile(file, options);
             if (json) {
                 Write(stdout, FactsToJson(file, facts) + '\n');

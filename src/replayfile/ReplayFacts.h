@@ -69,7 +69,8 @@ struct ReplayFacts {
     std::uint16_t GameType = 0;
     std::uint16_t GameSubType = 0;
     std::string Host;
-    std::vector<ReplayPlayer> Players;  // observers and empty slots left out, computers kept
+    std::vector<ReplayPlayer> Players;    // observers and empty slots left out, computers kept
+    std::vector<ReplayPlayer> Observers;  // the observers' slots, for who gave which commands
     std::vector<ReplayTeam> Teams;
     WinnerEstimate Winner;
     std::optional<std::size_t> CommandCount;  // commands walked, when the estimate ran

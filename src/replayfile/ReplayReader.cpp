@@ -16,27 +16,22 @@
 
 namespace tallowin::replay {
 
-ReplayFacts ReadReplay(std::span<const std::uint8_t> file, const ReadOptions& options) {
-    Container container(file);
-    ReplayFacts facts;
+namespace {
 
+// The header: its facts, and the game's identity taken before longer names replace the header's.
+void ReadHeader(Container& container, ReplayFacts& facts) {
     std::array<std::uint8_t, kHeaderBytes> header{};
     container.ReadSection(header, "the header");
     const TextOrigin origin =
         container.generation() == Generation::Legacy ? TextOrigin::CodePage : TextOrigin::Utf8;
     ParseHeader(header, origin, facts);
     facts.IdentityKey = GameIdentityKey(facts);
+}
 
-    const std::uint32_t commandBytes = container.ReadSizeSection("the size of the commands");
-    std::vector<std::uint8_t> commands;
-    if (options.EstimateWinner || options.VerifyAll) {
-        commands = container.ReadSection(commandBytes, "the commands");
-    } else {
-        container.SkipSection(commandBytes, "the commands");
-    }
-
+// Everything after the commands: the map data, the player names and the tags; then the teams.
+void ReadAfterCommands(Container& container, bool verifyMap, ReplayFacts& facts) {
     const std::uint32_t mapBytes = container.ReadSizeSection("the size of the map data");
-    if (options.VerifyAll) {
+    if (verifyMap) {
         container.ReadSection(mapBytes, "the map data");
     } else {
         container.SkipSection(mapBytes, "the map data");
@@ -49,13 +44,55 @@ ReplayFacts ReadReplay(std::span<const std::uint8_t> file, const ReadOptions& op
         ApplyPlayerNames(names, facts);
     }
     facts.Tags = container.ReadTags();
-
     facts.Teams = BuildTeams(facts.GameType, facts.Players);
+}
+
+}  // namespace
+
+ReplayFacts ReadReplay(std::span<const std::uint8_t> file, const ReadOptions& options) {
+    Container container(file);
+    ReplayFacts facts;
+    ReadHeader(container, facts);
+
+    const std::uint32_t commandBytes = container.ReadSizeSection("the size of the commands");
+    std::vector<std::uint8_t> commands;
+    if (options.EstimateWinner || options.VerifyAll) {
+        commands = container.ReadSection(commandBytes, "the commands");
+    } else {
+        container.SkipSection(commandBytes, "the commands");
+    }
+
+    ReadAfterCommands(container, options.VerifyAll, facts);
     if (options.EstimateWinner) EstimateWinner(commands, facts);
     return facts;
 }
 
-ReplayFacts ReadReplayFile(const std::filesystem::path& path, const ReadOptions& options) {
+ReplayContent ReadReplayContent(std::span<const std::uint8_t> file) {
+    Container container(file);
+    ReplayContent content;
+    ReplayFacts& facts = content.Facts;
+    ReadHeader(container, facts);
+    // The header's own facts, in case nothing after the commands can be read.
+    facts.Format = container.generation();
+    facts.Teams = BuildTeams(facts.GameType, facts.Players);
+
+    try {
+        const std::uint32_t commandBytes = container.ReadSizeSection("the size of the commands");
+        content.Commands =
+            container.ReadSectionSalvaging(commandBytes, "the commands", content.CommandsFault);
+    } catch (const ReplayError& error) {
+        content.CommandsFault = error.what();
+    }
+    if (!content.CommandsFault.empty()) return content;
+    try {
+        ReadAfterCommands(container, false, facts);
+    } catch (const ReplayError& error) {
+        content.LaterFault = error.what();
+    }
+    return content;
+}
+
+std::vector<std::uint8_t> ReadReplayBytes(const std::filesystem::path& path) {
     const auto cannotRead = [](const std::string& reason) {
         return ReplayError(ReplayError::Kind::CannotOpen, "the file cannot be read: " + reason);
     };
@@ -73,7 +110,11 @@ ReplayFacts ReadReplayFile(const std::filesystem::path& path, const ReadOptions&
     if (static_cast<std::uintmax_t>(stream.gcount()) != size) {
         throw cannotRead("it changed while it was read");
     }
-    return ReadReplay(bytes, options);
+    return bytes;
+}
+
+ReplayFacts ReadReplayFile(const std::filesystem::path& path, const ReadOptions& options) {
+    return ReadReplay(ReadReplayBytes(path), options);
 }
 
 }  // namespace tallowin::replay

@@ -50,23 +50,35 @@ WinnerEstimate Unknown(std::string reason) {
 
 }  // namespace
 
-void EstimateWinner(std::span<const std::uint8_t> commands, ReplayFacts& facts) {
-    std::vector<std::size_t> teamOfPlayer(facts.Players.size());
+WinnerEstimator::WinnerEstimator(ReplayFacts& facts)
+    : facts_(facts), teamOfPlayer_(facts.Players.size()) {
     for (std::size_t t = 0; t < facts.Teams.size(); ++t) {
         facts.Teams[t].Leavers = 0;
-        for (std::size_t p : facts.Teams[t].Players) teamOfPlayer[p] = t;
+        for (std::size_t p : facts.Teams[t].Players) teamOfPlayer_[p] = t;
     }
     for (ReplayPlayer& player : facts.Players) player.Left = false;
-    const CommandWalk walk = WalkCommands(commands, [&](const Command& command) {
-        if (command.Type != kLeaveGameCommand) return;
-        for (std::size_t p = 0; p < facts.Players.size(); ++p) {
-            ReplayPlayer& player = facts.Players[p];
-            if (player.Computer || player.Left || player.NetworkId != command.Player) continue;
-            player.Left = true;
-            ++facts.Teams[teamOfPlayer[p]].Leavers;
-            break;
-        }
-    });
+}
+
+void WinnerEstimator::Visit(const Command& command) {
+    if (command.Type != kLeaveGameCommand) return;
+    for (std::size_t p = 0; p < facts_.Players.size(); ++p) {
+        ReplayPlayer& player = facts_.Players[p];
+        if (player.Computer || player.Left || player.NetworkId != command.Player) continue;
+        player.Left = true;
+        ++facts_.Teams[teamOfPlayer_[p]].Leavers;
+        break;
+    }
+}
+
+void EstimateWinner(std::span<const std::uint8_t> commands, ReplayFacts& facts) {
+    WinnerEstimator estimator(facts);
+    const CommandWalk walk =
+        WalkCommands(commands, [&](const Command& command) { estimator.Visit(command); });
+    estimator.Finish(walk);
+}
+
+void WinnerEstimator::Finish(const CommandWalk& walk) {
+    ReplayFacts& facts = facts_;
     facts.CommandCount = walk.Commands;
 
     if (walk.end == CommandWalk::End::UnknownCommand) {

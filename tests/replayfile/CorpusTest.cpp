@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "replayfile/Analysis.h"
 #include "replayfile/EntryMapping.h"
 #include "replayfile/FactsFormat.h"
 #include "replayfile/ReplayError.h"
@@ -26,6 +27,7 @@ TEST(FuzzCorpus, EveryFileIsReadOrRefusedCleanly) {
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                               std::istreambuf_iterator<char>()};
         ++files;
+        bool readWhole = false;
         for (const ReadOptions options : {ReadOptions{false, false}, ReadOptions{true, true}}) {
             try {
                 const ReplayFacts facts = ReadReplay(bytes, options);
@@ -33,9 +35,26 @@ TEST(FuzzCorpus, EveryFileIsReadOrRefusedCleanly) {
                 FactsToJson(item.path().filename().string(), facts);
                 FactsToTable(item.path().filename().string(), facts);
                 read += options.VerifyAll;
+                readWhole = options.VerifyAll;
             } catch (const ReplayError& error) {
                 EXPECT_NE(std::string(error.what()), "") << item.path();
             }
+        }
+        // The analysis gives an answer or a clear reason; a replay read whole is analysed whole.
+        try {
+            const GameAnalysis game = AnalyseReplay(bytes);
+            AnalysisToJson(item.path().filename().string(), game);
+            AnalysisToTable(item.path().filename().string(), game);
+            if (readWhole && game.IncompleteAt) {
+                EXPECT_NE(game.Problem, "") << item.path();
+                EXPECT_EQ(game.Facts.Winner.state, WinnerEstimate::State::Unknown) << item.path();
+            } else if (readWhole) {
+                EXPECT_EQ(game.Facts.Winner.state, ReadReplay(bytes, {true, false}).Winner.state)
+                    << item.path();
+            }
+        } catch (const ReplayError& error) {
+            EXPECT_NE(std::string(error.what()), "") << item.path();
+            EXPECT_FALSE(readWhole) << item.path();
         }
     }
     EXPECT_GE(files, 10);

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "replayfile/Analysis.h"
+#include "replayfile/ByteOrder.h"
 #include "replayfile/Commands.h"
 #include "replayfile/Container.h"
 #include "replayfile/EntryMapping.h"
@@ -218,6 +221,98 @@ TEST_F(Samples, EveryValidSampleReadsFastAndFully) {
         // Every command of the samples has a known length.
         EXPECT_NE(full.Winner.Reason.rfind("the commands stop", 0), 0u)
             << name << ": " << full.Winner.Reason;
+    }
+}
+
+// The analysis against a count made here by the definition: every command of a player but
+// keep-alive (0x05) and sync (0x37) is an action; the build list is exactly the player's build,
+// train, morph, research and upgrade commands and their cancels, in order, with their ids.
+TEST_F(Samples, AnalysisCountsWhatTheCommandsHold) {
+    struct Order {
+        std::uint32_t frame;
+        std::uint8_t type;
+        int id;
+        bool operator==(const Order&) const = default;
+    };
+    const auto idOf = [](const Command& c) -> int {
+        switch (c.Type) {
+            case 0x0C:
+                return c.Parameters[5] | c.Parameters[6] << 8;
+            case 0x1F:
+            case 0x23:
+            case 0x35:
+                return c.Parameters[0] | c.Parameters[1] << 8;
+            case 0x30:
+            case 0x32:
+                return c.Parameters[0];
+            default:
+                return -1;
+        }
+    };
+    const std::map<BuildKind, std::uint8_t> typeOfKind = {
+        {BuildKind::Build, 0x0C},         {BuildKind::Train, 0x1F},
+        {BuildKind::UnitMorph, 0x23},     {BuildKind::BuildingMorph, 0x35},
+        {BuildKind::Research, 0x30},      {BuildKind::Upgrade, 0x32},
+        {BuildKind::CancelBuild, 0x18},   {BuildKind::CancelMorph, 0x19},
+        {BuildKind::CancelTrain, 0x20},   {BuildKind::CancelResearch, 0x31},
+        {BuildKind::CancelUpgrade, 0x33}, {BuildKind::CancelAddon, 0x34},
+    };
+    std::size_t sampleActions = 0;
+    for (const char* name : {"things.rep", "scr_replay.rep", "scr_old.rep", "empty.rep", "rep2.rep",
+                             "bug1.rep", "sb.rep", "raw_trailing_0x78.rep"}) {
+        const auto file = Bytes(name);
+        Container container(file);
+        std::array<std::uint8_t, kHeaderBytes> header{};
+        container.ReadSection(header, "the header");
+        const auto commands =
+            container.ReadSection(container.ReadSizeSection("the size"), "the commands");
+        std::map<int, std::size_t> actions;
+        std::map<int, std::vector<Order>> orders;
+        WalkCommands(commands, [&](const Command& c) {
+            if (c.Type != 0x05 && c.Type != 0x37) ++actions[c.Player];
+            if (c.Type == 0x0C || c.Type == 0x1F || c.Type == 0x23 || c.Type == 0x35 ||
+                c.Type == 0x30 || c.Type == 0x32 || c.Type == 0x18 || c.Type == 0x19 ||
+                c.Type == 0x20 || c.Type == 0x31 || c.Type == 0x33 || c.Type == 0x34) {
+                orders[c.Player].push_back({c.Frame, c.Type, idOf(c)});
+            }
+        });
+
+        const GameAnalysis game = AnalyseReplayFile(Path(name));
+        EXPECT_FALSE(game.IncompleteAt) << name << ": " << game.Problem;
+        std::size_t attributed = 0;
+        for (const PlayerAnalysis& p : game.Players) {
+            const int id = p.Player.NetworkId;
+            EXPECT_EQ(p.Actions, actions[id]) << name << " " << p.Player.Name;
+            attributed += p.Actions;
+            std::vector<Order> listed;
+            for (const BuildOrderItem& item : p.Build) {
+                listed.push_back({item.Frame, typeOfKind.at(item.Kind), item.Id ? *item.Id : -1});
+            }
+            EXPECT_TRUE(listed == orders[id]) << name << " " << p.Player.Name;
+            EXPECT_LE(p.EffectiveActions, p.Actions);
+        }
+        sampleActions += attributed;
+    }
+    EXPECT_GT(sampleActions, 9000u);  // rep2.rep alone holds 9,916 commands
+}
+
+TEST_F(Samples, AnalysisOfARealGame) {
+    const GameAnalysis game = AnalyseReplayFile(Path("raw_trailing_0x78.rep"));
+    ASSERT_EQ(game.Players.size(), 2u);
+    // [z]home leaves: the APM counts to the leave, which the winner estimate also saw.
+    ASSERT_TRUE(game.Players[0].LeftFrame);
+    EXPECT_EQ(game.Players[0].EndFrame, *game.Players[0].LeftFrame);
+    EXPECT_EQ(game.Players[1].EndFrame, game.Frames);
+    ASSERT_EQ(game.Departures.size(), 1u);
+    EXPECT_EQ(game.Departures[0].Slot, 0);
+    ASSERT_EQ(game.Facts.Winner.state, WinnerEstimate::State::Known);
+    for (const PlayerAnalysis& p : game.Players) {
+        EXPECT_GT(p.Apm, 30) << p.Player.Name;
+        EXPECT_LT(p.Apm, 1000) << p.Player.Name;
+        EXPECT_GT(p.Eapm, 0.5 * p.Apm) << p.Player.Name;
+        EXPECT_LT(p.Eapm, p.Apm) << p.Player.Name;
+        EXPECT_FALSE(p.Build.empty()) << p.Player.Name;
+        EXPECT_EQ(p.ApmOverTime.size(), p.EndFrame / game.BucketFrames + 1);
     }
 }
 
