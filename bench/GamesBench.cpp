@@ -173,10 +173,16 @@ double Duplicates(const std::vector<Made>& made, std::size_t& duplicates, std::s
     const auto start = Clock::now();
     tallowin::platform::EntryPathResolver resolver;
     std::vector<std::optional<std::string>> identities;
+    std::vector<std::string> files;
     identities.reserve(catalogue.size());
-    for (std::size_t row = 0; row < catalogue.size(); ++row)
-        identities.push_back(tallowin::EntryGameIdentity(resolver, catalogue.Entry(row).FileName));
-    const tallowin::DuplicateGames found = tallowin::FindDuplicateGames(catalogue, identities);
+    files.reserve(catalogue.size());
+    for (std::size_t row = 0; row < catalogue.size(); ++row) {
+        const std::string& name = catalogue.Entry(row).FileName;
+        identities.push_back(tallowin::EntryGameIdentity(resolver, name));
+        files.push_back(tallowin::platform::FileIdentityKey(resolver.Local(name)));
+    }
+    const tallowin::DuplicateGames found =
+        tallowin::FindDuplicateGames(catalogue, identities, files);
     const double seconds = Seconds(Clock::now() - start);
     duplicates = found.Duplicates.size();
     games = found.Games;
