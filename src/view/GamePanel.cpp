@@ -100,6 +100,7 @@ GamePanel::GamePanel(QWidget* parent) : QWidget(parent) {
     Message = new QLabel(this);
     Message->setObjectName(QStringLiteral("GameMessage"));
     Message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Message->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // also when the game below is hidden
     layout->addWidget(Message);
 
     content_ = new QSplitter(Qt::Horizontal, this);
@@ -140,9 +141,8 @@ GamePanel::GamePanel(QWidget* parent) : QWidget(parent) {
     buildLayout->addWidget(Build, 1);
     connect(BuildPlayer, &QComboBox::currentIndexChanged, this, [this] { FillBuild(); });
 
-    content_->setStretchFactor(0, 3);
-    content_->setStretchFactor(1, 3);
-    content_->setStretchFactor(2, 2);
+    // The chart gets most of the width: its lines need it more than the tables do.
+    content_->setSizes({380, 520, 300});
     ShowNothing();
 }
 
@@ -260,14 +260,17 @@ void GamePanel::FillPlayers(const GameAnalysis& game) {
                     estimate =
                         facts.Winner.Team == t ? QStringLiteral("Won") : QStringLiteral("Lost");
                 else if (facts.Winner.state == replay::WinnerEstimate::State::Unknown)
-                    estimate =
-                        QStringLiteral("Unknown: ") + QString::fromStdString(facts.Winner.Reason);
+                    estimate = QStringLiteral("Unknown");
             }
         }
         SetRow(
-            *Players, row++,
+            *Players, row,
             {PlayerName(player), RaceName(player), team, Decimal(player.Apm), Decimal(player.Eapm),
              player.LeftFrame ? Clock(*player.LeftFrame) : QString(), estimate});
+        // The reason is long; the cell says what the estimate is, its hint why.
+        if (estimate == QStringLiteral("Unknown"))
+            Players->item(row, 6)->setToolTip(QString::fromStdString(facts.Winner.Reason));
+        ++row;
     }
     Players->resizeColumnsToContents();
 }
@@ -280,10 +283,10 @@ void GamePanel::FillChart(const GameAnalysis& game) {
     }
     auto* minutes = new QValueAxis;
     minutes->setTitleText(QStringLiteral("Game minutes"));
-    minutes->setLabelFormat(QStringLiteral("%d"));
+    minutes->setLabelFormat(QStringLiteral("%g"));
     auto* apm = new QValueAxis;
     apm->setTitleText(QStringLiteral("APM"));
-    apm->setLabelFormat(QStringLiteral("%d"));
+    apm->setLabelFormat(QStringLiteral("%g"));
     chart_->addAxis(minutes, Qt::AlignBottom);
     chart_->addAxis(apm, Qt::AlignLeft);
 

@@ -89,7 +89,8 @@ TEST(GamePanel, CurrentRowFillsPlayersChartBuildOrdersAndChat) {
     const auto two = w.Cells(*panel.Players);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0][0], "Alpha");
-    EXPECT_TRUE(two[0][6].startsWith("Unknown")) << two[0][6].toStdString();
+    EXPECT_EQ(two[0][6], "Unknown");
+    EXPECT_FALSE(panel.Players->item(0, 6)->toolTip().isEmpty()) << "the reason";
     panel.BuildPlayer->setCurrentIndex(panel.BuildPlayer->findText("Bravo"));
     EXPECT_EQ(w.Cells(*panel.Build), (std::vector<Row>{{"0:00", "Train", "Probe"}}));
     EXPECT_TRUE(panel.BuildNote->text().contains("not things completed"));
