@@ -194,6 +194,9 @@ GamePanel::Result GamePanel::Analyse(const Request& request) {
         return {replay::AnalyseReplayFile(platform::LocalEntryPath(request.path), options), {}};
     } catch (const std::exception& error) {
         return {std::nullopt, QString::fromStdString(error.what())};
+    } catch (...) {
+        // Anything else would come out of the future on the window's thread.
+        return {std::nullopt, QStringLiteral("an unexpected error ended the reading")};
     }
 }
 
