@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build and the tests need, only those that are missing,
 # and generates the locales the tests run under.
 set -eu
-packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev libgl-dev
 libgtest-dev libbenchmark-dev libinih-dev zlib1g-dev clang libclang-rt-14-dev xvfb xauth
 hyperfine locales wine wine64 g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
 dbus at-spi2-core python3-pyatspi

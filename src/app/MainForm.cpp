@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -64,6 +65,7 @@ constexpr int kClientWidth = 721;
 constexpr int kClientHeight = 352;
 
 constexpr const char* kWindowGeometryKey = "MainWindow/Geometry";
+constexpr const char* kWindowStateKey = "MainWindow/State";
 
 // A toolbar button's name for screen readers: its hint without the shortcut in brackets.
 QString AccessibleButtonName(const QString& hint) {
@@ -86,6 +88,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     texts_ = std::make_unique<TextCodec>(catalogue_, UserCodePage());
     BuildToolBar();
     BuildList();
+    BuildGamePanel();
     StatusBar = statusBar();
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     FormCreate();
@@ -94,6 +97,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     // Size, place and maximised state of the last run; the first start keeps the centred size.
     const QByteArray geometry = UserSettings()->value(kWindowGeometryKey).toByteArray();
     if (!geometry.isEmpty()) restoreGeometry(geometry);
+    // Where the Game panel is and whether it is shown.
+    restoreState(UserSettings()->value(kWindowStateKey).toByteArray());
     ReplayList->setFocus();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::CommitData);
 }
@@ -154,6 +159,8 @@ void TMainForm::BuildToolBar() {
                               &TMainForm::PropertiesBtnClick);
     ExploreBtn = AddButton(ImageList::kImgExplore, "Explore folder with this replay (Ctrl+E)",
                            &TMainForm::ExploreBtnClick);
+    GamePanelBtn = AddButton(QIcon(QStringLiteral(":/icons/game-panel.svg")), "Game panel (F4)",
+                             &TMainForm::GamePanelBtnClick);
     ToolBar->addSeparator();
     ImportBtn = AddButton(ImageList::kImgImport, "Import entries", &TMainForm::ImportBtnClick);
     ExportBtn = AddButton(ImageList::kImgExport, "Export entries", &TMainForm::ExportBtnClick);
@@ -423,7 +430,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    UserSettings()->setValue(kWindowGeometryKey, saveGeometry());
+    const std::unique_ptr<QSettings> user = UserSettings();
+    user->setValue(kWindowGeometryKey, saveGeometry());
+    user->setValue(kWindowStateKey, saveState());
     event->accept();
 }
 
@@ -516,6 +525,9 @@ std::size_t TMainForm::SelectCatalogueRows(const std::vector<std::size_t>& rows)
 }
 
 void TMainForm::ReplayListAfterPaint() {
+    // A sort, a filter or a removal can put another replay in the current row without the
+    // current row changing.
+    ShowCurrentGame();
     const std::size_t n = static_cast<std::size_t>(ReplayList->selectionModel()->selectedRows().size());
     DeleteBtn->setEnabled(n >= 1);
     DeleteFileBtn->setEnabled(n >= 1);
@@ -562,6 +574,7 @@ bool TMainForm::ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             return true;
         case Qt::Key_F1: AboutBtnClick(); return true;
         case Qt::Key_F3: FindNextBtnClick(); return true;
+        case Qt::Key_F4: GamePanelBtnClick(); return true;
         default: return false;
     }
 }

@@ -21,6 +21,7 @@
 #include "search/SearchRec.h"
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -39,6 +40,7 @@ class GameLauncher;
 class FileDropTarget;
 class FileManager;
 class FilterField;
+class GamePanel;
 class ListFilterModel;
 class LinkOpener;
 class ReplayListHeader;
@@ -114,6 +116,7 @@ public:
     QToolButton* AddDirBtn = nullptr;
     QToolButton* PropertiesBtn = nullptr;
     QToolButton* ExploreBtn = nullptr;
+    QToolButton* GamePanelBtn = nullptr;
     QToolButton* ImportBtn = nullptr;
     QToolButton* ExportBtn = nullptr;
     QToolButton* DeleteBtn = nullptr;
@@ -135,6 +138,9 @@ public:
     FilterField* FilterBox = nullptr;
     ListFilterModel* Filter = nullptr;
     QLabel* FilterCount = nullptr;
+    // How the game of the current row went, in a dock below the list (MainFormPanel.cpp).
+    QDockWidget* GameDock = nullptr;
+    GamePanel* Game = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter() { return *services_.fileWriter; }
@@ -181,6 +187,8 @@ public:
     void AddDirBtnClick();
     void PropertiesBtnClick();
     void ExploreBtnClick();
+    // Shows or hides the Game panel.
+    void GamePanelBtnClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void DeleteBtnClick();
@@ -253,6 +261,10 @@ private:
     void BuildToolBar();
     void BuildList();
     void BuildGameButtons();
+    void BuildGamePanel();
+    // Puts the game of the current row on the Game panel when it is shown and the row's replay
+    // is not the one already there.
+    void ShowCurrentGame();
     // Puts the filter between the list and its model, and its field on the toolbar.
     void BuildFilter();
     void FilterDecodesAsShown();
@@ -309,6 +321,7 @@ private:
     QString filterProblems_;  // what ShowFilterProblems last put in the status bar
     std::filesystem::file_time_type watchFinishedAt_{};
     CatalogueBase base_;
+    std::optional<std::string> panelReplay_;  // what the Game panel was last asked to show
 };
 
 template <typename Command>

@@ -25,7 +25,7 @@ EXPECTED_ROWS = [
 
 EXPECTED_BUTTONS = [
     "Add", "Add whole directory of replays", "Properties", "Explore folder with this replay",
-    "Import entries", "Export entries", "Delete", "Delete File",
+    "Game panel", "Import entries", "Export entries", "Delete", "Delete File",
     "Clean dead and duplicate files", "Find moved replays", "Select duplicate games",
     "Read game facts again", "Find",
     "Find Next", "Settings", "Run Starcraft",
@@ -101,9 +101,13 @@ def main():
                     name = cell.name if cell is not None else None
                     if name != text:
                         failures.append(f"row {row} column {column}: {name!r}, expected {text!r}")
+            # The Game panel's button toggles (a check box to screen readers); the closed
+            # panel's own buttons are not on the screen.
             buttons = [node.name for node in descendants(app)
-                       if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name in
-                       EXPECTED_BUTTONS]
+                       if node.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON,
+                                             pyatspi.ROLE_CHECK_BOX)
+                       and node.getState().contains(pyatspi.STATE_SHOWING)
+                       and node.name in EXPECTED_BUTTONS]
             unnamed = [node for node in descendants(app)
                        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and not node.name]
             if buttons != EXPECTED_BUTTONS:
