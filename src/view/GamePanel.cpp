@@ -1,5 +1,6 @@
 #include "view/GamePanel.h"
 
+#include <QAbstractTableModel>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLineSeries>
 #include <QSplitter>
 #include <QStringList>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "platform/CodePages.h"
 #include "platform/EntryPaths.h"
@@ -70,6 +73,16 @@ QString KindText(replay::BuildKind kind) {
 
 QString Decimal(double value) { return QString::number(value, 'f', 1); }
 
+// The kinds as the build orders' second column names them, for its width.
+const replay::BuildKind kKinds[] = {
+    replay::BuildKind::Build,         replay::BuildKind::Train,
+    replay::BuildKind::UnitMorph,     replay::BuildKind::BuildingMorph,
+    replay::BuildKind::Research,      replay::BuildKind::Upgrade,
+    replay::BuildKind::CancelBuild,   replay::BuildKind::CancelMorph,
+    replay::BuildKind::CancelTrain,   replay::BuildKind::CancelResearch,
+    replay::BuildKind::CancelUpgrade, replay::BuildKind::CancelAddon,
+};
+
 QTableWidget* MakeTable(const QString& name, const QStringList& headers, QWidget* parent) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     table->setObjectName(name);
@@ -89,6 +102,47 @@ void SetRow(QTableWidget& table, int row, const QStringList& cells) {
 }
 
 }  // namespace
+
+// The build orders of one player. A long game gives thousands: a model answers for the rows on
+// the screen only, where an item per cell kept the window from answering for tens of
+// milliseconds at each row of the list.
+class BuildOrderModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Show(std::vector<replay::BuildOrderItem> items) {
+        beginResetModel();
+        items_ = std::move(items);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        const replay::BuildOrderItem& item = items_[static_cast<std::size_t>(index.row())];
+        switch (index.column()) {
+            case 0:
+                return Clock(item.Frame);
+            case 1:
+                return KindText(item.Kind);
+            default:
+                return QString::fromStdString(item.Name);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static const QString names[] = {QStringLiteral("Time"), QStringLiteral("Kind"),
+                                        QStringLiteral("Name")};
+        return section >= 0 && section < 3 ? names[section] : QVariant();
+    }
+
+private:
+    std::vector<replay::BuildOrderItem> items_;
+};
 
 GamePanel::GamePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GamePanel"));
@@ -133,9 +187,27 @@ GamePanel::GamePanel(QWidget* parent) : QWidget(parent) {
     BuildPlayer->setObjectName(QStringLiteral("BuildPlayer"));
     BuildPlayer->setAccessibleName(QStringLiteral("Build orders of"));
     BuildNote = new QLabel(QStringLiteral("Orders given, not things completed"), buildBox);
-    Build = MakeTable(QStringLiteral("Build orders"),
-                      {QStringLiteral("Time"), QStringLiteral("Kind"), QStringLiteral("Name")},
-                      buildBox);
+    buildOrders_ = new BuildOrderModel(this);
+    Build = new QTableView(buildBox);
+    Build->setObjectName(QStringLiteral("Build orders"));
+    Build->setAccessibleName(QStringLiteral("Build orders"));
+    Build->setModel(buildOrders_);
+    Build->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Build->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Build->verticalHeader()->hide();
+    Build->horizontalHeader()->setStretchLastSection(true);
+    Build->setWordWrap(false);
+    {
+        // Widths from the longest texts the columns can hold, not from their rows: measuring
+        // thousands of rows is what made the table slow.
+        const QFontMetrics metrics(Build->font());
+        const int padding = 2 * Build->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+        int kind = metrics.horizontalAdvance(QStringLiteral("Kind"));
+        for (replay::BuildKind k : kKinds)
+            kind = std::max(kind, metrics.horizontalAdvance(KindText(k)));
+        Build->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("00:00:00")) + padding);
+        Build->setColumnWidth(1, kind + padding);
+    }
     buildLayout->addWidget(BuildPlayer);
     buildLayout->addWidget(BuildNote);
     buildLayout->addWidget(Build, 1);
@@ -324,19 +396,14 @@ void GamePanel::FillChart(const GameAnalysis& game) {
 }
 
 void GamePanel::FillBuild() {
-    Build->setRowCount(0);
+    buildOrders_->Show({});
     if (!game_) return;
     const int slot = BuildPlayer->currentData().toInt();
     const auto player =
         std::find_if(game_->Players.begin(), game_->Players.end(),
                      [slot](const PlayerAnalysis& p) { return p.Player.Slot == slot; });
     if (player == game_->Players.end()) return;
-    Build->setRowCount(static_cast<int>(player->Build.size()));
-    int row = 0;
-    for (const replay::BuildOrderItem& item : player->Build)
-        SetRow(*Build, row++,
-               {Clock(item.Frame), KindText(item.Kind), QString::fromStdString(item.Name)});
-    Build->resizeColumnsToContents();
+    buildOrders_->Show(player->Build);
 }
 
 void GamePanel::FillChat(const GameAnalysis& game) {

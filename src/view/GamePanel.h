@@ -17,9 +17,12 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QSplitter;
+class QTableView;
 class QTableWidget;
 
 namespace tallowin {
+
+class BuildOrderModel;
 
 // How the game of one replay went: its players with their APM, EAPM and the winner estimate,
 // the APM over time as a chart, the build orders of one player and the chat. The replay is read
@@ -46,7 +49,7 @@ public:
     QChartView* Chart = nullptr;
     QComboBox* BuildPlayer = nullptr;
     QLabel* BuildNote = nullptr;
-    QTableWidget* Build = nullptr;
+    QTableView* Build = nullptr;
     QTableWidget* Chat = nullptr;
 
 signals:
@@ -82,6 +85,7 @@ private:
     std::uint64_t runningGeneration_ = 0;
     QSplitter* content_ = nullptr;
     QChart* chart_ = nullptr;
+    BuildOrderModel* buildOrders_ = nullptr;
     std::optional<replay::GameAnalysis> game_;
 };
 

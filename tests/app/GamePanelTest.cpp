@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -46,14 +47,14 @@ struct Window : test::MainWindow {
         QCoreApplication::processEvents();
         return !panel().Busy();
     }
-    std::vector<std::vector<QString>> Cells(const QTableWidget& table) {
+    // The texts a table shows, as its model gives them to the view and to screen readers.
+    std::vector<std::vector<QString>> Cells(const QAbstractItemView& table) {
+        const QAbstractItemModel& model = *table.model();
         std::vector<std::vector<QString>> rows;
-        for (int row = 0; row < table.rowCount(); ++row) {
+        for (int row = 0; row < model.rowCount(); ++row) {
             rows.emplace_back();
-            for (int column = 0; column < table.columnCount(); ++column) {
-                const QTableWidgetItem* item = table.item(row, column);
-                rows.back().push_back(item ? item->text() : QString());
-            }
+            for (int column = 0; column < model.columnCount(); ++column)
+                rows.back().push_back(model.index(row, column).data().toString());
         }
         return rows;
     }
@@ -95,7 +96,7 @@ TEST(GamePanel, CurrentRowFillsPlayersChartBuildOrdersAndChat) {
     EXPECT_EQ(w.Cells(*panel.Build), (std::vector<Row>{{"0:00", "Train", "Probe"}}));
     EXPECT_TRUE(panel.BuildNote->text().contains("not things completed"));
     panel.BuildPlayer->setCurrentIndex(panel.BuildPlayer->findText("Alpha"));
-    EXPECT_EQ(panel.Build->rowCount(), 0);
+    EXPECT_EQ(panel.Build->model()->rowCount(), 0);
     EXPECT_EQ(panel.Chat->rowCount(), 0);
 }
 
