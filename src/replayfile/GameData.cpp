@@ -6,6 +6,9 @@
 namespace tallowin::replay {
 namespace {
 
+// The game's data tables by id, in the order the public documentation of the game's data (the
+// BWAPI unit, tech and upgrade enumerations) gives them.
+
 // The game's unit type table, ids 0 to 227. Heroes, critters, doodads and special units are
 // listed too: a map's triggers may give them and a command may name any of them.
 constexpr std::array<std::string_view, 228> kUnits = {
@@ -239,6 +242,7 @@ constexpr std::array<std::string_view, 228> kUnits = {
     "Vespene Tank (Type 2)",
 };
 
+// Ids 26 and 33 name no technology of the released game.
 constexpr std::array<std::string_view, 35> kTechs = {
     "Stim Packs",
     "Lockdown",
@@ -277,6 +281,7 @@ constexpr std::array<std::string_view, 35> kTechs = {
     "Healing",
 };
 
+// Burst Lasers (18) and 45, 46, 48 and 50 are in the table but unused by the released game.
 constexpr std::array<std::string_view, 55> kUpgrades = {
     "Terran Infantry Armor",  "Terran Vehicle Plating",
     "Terran Ship Plating",    "Zerg Carapace",
