@@ -97,6 +97,7 @@ std::string MoveLine(std::size_t index, std::string_view from, std::string_view 
     return Line("move\t" + std::to_string(index) + "\t" + Escaped(from) + "\t" + Escaped(to));
 }
 std::string DoneLine(std::size_t index) { return Line("done\t" + std::to_string(index)); }
+std::string FolderLine(std::string_view path) { return Line("folder\t" + Escaped(path)); }
 std::string EndLine(std::uint64_t id) { return Line("end\t" + std::to_string(id)); }
 std::string UndoLine(std::uint64_t id) { return Line("undo\t" + std::to_string(id)); }
 
@@ -141,7 +142,7 @@ JournalReading ReadJournal(std::string_view text) {
         std::size_t index = 0;
         if (kind == "batch" && fields.size() == 3 && ParseNumber(fields[1], id) &&
             ParseNumber(fields[2], index)) {
-            reading.Batches.push_back({id, index, {}, false, false});
+            reading.Batches.push_back({id, index, {}, {}, false, false});
         } else if (kind == "move" && fields.size() == 4 && ParseNumber(fields[1], index) &&
                    !reading.Batches.empty()) {
             auto from = Unescaped(fields[2]);
@@ -153,9 +154,16 @@ JournalReading ReadJournal(std::string_view text) {
             reading.Batches.back().Moves.push_back(
                 {index, std::move(*from), std::move(*to), false});
         } else if (kind == "done" && fields.size() == 2 && ParseNumber(fields[1], index) &&
-                   !reading.Batches.empty() && !reading.Batches.back().Moves.empty() &&
-                   reading.Batches.back().Moves.back().Index == index) {
-            reading.Batches.back().Moves.back().Done = true;
+                   !reading.Batches.empty() && index < reading.Batches.back().Moves.size() &&
+                   reading.Batches.back().Moves[index].Index == index) {
+            reading.Batches.back().Moves[index].Done = true;
+        } else if (kind == "folder" && fields.size() == 2 && !reading.Batches.empty()) {
+            auto folder = Unescaped(fields[1]);
+            if (!folder) {
+                damaged();
+                return reading;
+            }
+            reading.Batches.back().MadeFolders.push_back(std::move(*folder));
         } else if ((kind == "end" || kind == "undo") && fields.size() == 2 &&
                    ParseNumber(fields[1], id) && batchOf(id)) {
             (kind == "end" ? batchOf(id)->Ended : batchOf(id)->Undone) = true;

@@ -17,9 +17,10 @@ namespace tallowin {
 // A line is "<kind>\t<fields...>\t#<check>\n": the check (FNV-1a, 32 bits, in hex) covers what
 // comes before its tab, so a line cut short or damaged is never read as a shorter path. Paths
 // are kept as their bytes, with "%", tab, CR and LF written as %25, %09, %0D and %0A.
-//   batch <id> <moves>   a batch begins
-//   move <n> <from> <to> file n of the batch is about to move
+//   batch <id> <moves>   a batch begins; its moves follow, all of them before the first is made
+//   move <n> <from> <to> file n of the batch (n counts from 0) is to move
 //   done <n>             it has moved
+//   folder <path>        the batch made this folder (undo removes it again once empty)
 //   end <id>             every move is made and the catalogue saved with the new paths
 //   undo <id>            the batch was undone (files moved back, catalogue saved)
 namespace journal {
@@ -27,6 +28,7 @@ namespace journal {
 std::string BatchLine(std::uint64_t id, std::size_t moves);
 std::string MoveLine(std::size_t index, std::string_view from, std::string_view to);
 std::string DoneLine(std::size_t index);
+std::string FolderLine(std::string_view path);
 std::string EndLine(std::uint64_t id);
 std::string UndoLine(std::uint64_t id);
 
@@ -42,6 +44,7 @@ struct JournalBatch {
     std::uint64_t Id = 0;
     std::size_t Announced = 0;  // the moves its "batch" line announced
     std::vector<JournalMove> Moves;
+    std::vector<std::string> MadeFolders;
     bool Ended = false;
     bool Undone = false;
     // Neither ended nor undone: a crash came in between.

@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editing/MoveJournal.h"
 
 namespace tallowin {
 namespace {
 
-// Two batches: the first ended and was undone later, the second cut off after its second file
-// was announced, as a crash leaves it.
+// Two batches: the first ended and was undone later; the second was cut off after its first file
+// moved, as a crash leaves it.
 std::string Journal() {
     using namespace journal;
-    return BatchLine(1, 2) + MoveLine(0, "/r/a.rep", "/r/2024/a.rep") + DoneLine(0) +
-           MoveLine(1, "/r/tab\there%20.rep", "/r/new\nline.rep") + DoneLine(1) + EndLine(1) +
-           BatchLine(2, 3) + MoveLine(0, "/r/b.rep", "/r/x/b.rep") + DoneLine(0) +
-           MoveLine(1, "/r/c.rep", "/r/x/c.rep") + UndoLine(1);
+    return BatchLine(1, 2) + MoveLine(0, "/r/a.rep", "/r/2024/a.rep") +
+           MoveLine(1, "/r/tab\there%20.rep", "/r/new\nline.rep") + FolderLine("/r/2024") +
+           DoneLine(0) + DoneLine(1) + EndLine(1) + BatchLine(2, 3) +
+           MoveLine(0, "/r/b.rep", "/r/x/b.rep") + MoveLine(1, "/r/c.rep", "/r/x/c.rep") +
+           DoneLine(0) + UndoLine(1);
 }
 
 TEST(MoveJournal, ReadsBackWhatWasWrittenWithPathsAsTheirBytes) {
@@ -26,6 +28,7 @@ TEST(MoveJournal, ReadsBackWhatWasWrittenWithPathsAsTheirBytes) {
     EXPECT_TRUE(first.Ended);
     EXPECT_TRUE(first.Undone);
     EXPECT_FALSE(first.Interrupted());
+    EXPECT_EQ(first.MadeFolders, std::vector<std::string>{"/r/2024"});
     ASSERT_EQ(first.Moves.size(), 2u);
     EXPECT_EQ(first.Moves[1].From, "/r/tab\there%20.rep");
     EXPECT_EQ(first.Moves[1].To, "/r/new\nline.rep");
@@ -59,9 +62,10 @@ TEST(MoveJournal, ALineCutByACrashIsLeftOutAndADamagedOneStopsTheReading) {
     damaged[third + 8] ^= 0x01;
     const JournalReading reading = ReadJournal(damaged);
     ASSERT_TRUE(reading.Problem);
-    EXPECT_EQ(*reading.Problem, "line 4 is damaged");
+    EXPECT_EQ(*reading.Problem, "line 3 is damaged");
     ASSERT_EQ(reading.Batches.size(), 1u);
     EXPECT_EQ(reading.Batches[0].Moves.size(), 1u);
+    EXPECT_FALSE(reading.Batches[0].Moves[0].Done);
 
     for (const char* nonsense : {"hello\n", "move\t0\t/a\t/b\n", "\n", "end\t7\t#00000000\n"})
         EXPECT_TRUE(ReadJournal(nonsense).Problem) << nonsense;

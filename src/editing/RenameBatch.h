@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "editing/MoveJournal.h"
+#include "editing/RenamePlan.h"
+
+namespace tallowin {
+
+// The file system and the catalogue file as a batch of moves uses them. Each may throw; the
+// batch then stops where it is, and the journal tells the next start where every file is.
+struct BatchFiles {
+    // Moves one file, making the folders on its way (each folder made is added to `made`); never
+    // replaces a file at `to`. Empty when done, else why not (the file is then where it was).
+    std::function<std::string(const std::string& from, const std::string& to,
+                              std::vector<std::string>& made)>
+        Move;
+    // Appends a line to the journal and flushes it to the disk before returning.
+    std::function<void(std::string_view line)> Journal;
+    // Saves the catalogue with the paths moved so far.
+    std::function<void()> Save;
+    // Whether a file or folder is at a path (for undo and for a start after a crash).
+    std::function<bool(const std::string&)> Exists;
+    // Removes a folder if it is empty; nothing else.
+    std::function<void(const std::string&)> RemoveEmptyFolder;
+};
+
+struct BatchOutcome {
+    std::size_t Moved = 0;
+    // The files that stayed where they were, and why (another program moved or deleted one
+    // between the preview and now, a folder refused it).
+    std::vector<std::pair<std::string, std::string>> Failed;
+};
+
+// Moves the files of the plan, in its order. The journal gets the batch's lines before each
+// move; every entry that named a moved file is pointed at its new path (all its notes stay);
+// the catalogue is saved every `checkpoint` moves and at the end, and only then is the batch
+// marked as ended.
+BatchOutcome ApplyRenames(Catalogue& catalogue, const std::vector<RenameItem>& plan,
+                          std::uint64_t batchId, const BatchFiles& files,
+                          std::size_t checkpoint = 500);
+
+// Undoes a batch as a batch of its own (`undoId`), journaled the same way: each file it moved
+// that is still at its new path, with nothing at its old one, goes back, and the entries that
+// name the new path name the old one again; the folders the batch made go when empty. Files
+// that cannot go back are reported.
+BatchOutcome UndoRenames(Catalogue& catalogue, const JournalBatch& batch, std::uint64_t undoId,
+                         const BatchFiles& files);
+
+// After a crash: where each file an interrupted batch announced is now, with every entry that
+// named either path pointed at the path where the file is. A file found at both paths (a copy
+// across file systems that was cut before the original was removed) keeps its old path.
+// Returns the moves whose files are at neither path (moved away by another program).
+std::vector<JournalMove> PointEntriesAtFiles(Catalogue& catalogue, const JournalBatch& batch,
+                                             const BatchFiles& files);
+
+// Finishes an interrupted batch as a batch of its own (`finishId`): the files still at their old
+// paths, with nothing at their new ones, move, and their entries follow; then the interrupted
+// batch is marked as ended.
+BatchOutcome FinishRenames(Catalogue& catalogue, const JournalBatch& batch, std::uint64_t finishId,
+                           const BatchFiles& files);
+
+}  // namespace tallowin

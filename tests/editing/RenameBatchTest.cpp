@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "catalogue/Catalogue.h"
+#include "editing/MoveJournal.h"
+#include "editing/RenameBatch.h"
+#include "editing/RenamePlan.h"
+
+namespace tallowin {
+namespace {
+
+struct Crash : std::runtime_error {
+    Crash() : std::runtime_error("the power went out") {}
+};
+
+// A disk in memory (files with their contents, folders), a journal file and the saved catalogue,
+// with a power cut after a given number of steps (a journal line, a move or a save).
+struct Machine {
+    std::map<std::string, std::string> files;  // path -> contents
+    std::set<std::string> folders = {"/r"};
+    std::string journal;
+    std::vector<std::string> saved;  // the file names of the catalogue's last save
+    int stepsLeft = 1 << 30;
+
+    void Step() {
+        if (stepsLeft-- == 0) throw Crash();
+    }
+    static std::string Parent(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+    BatchFiles Files(Catalogue& catalogue) {
+        BatchFiles f;
+        f.Move = [this](const std::string& from, const std::string& to,
+                        std::vector<std::string>& made) -> std::string {
+            Step();
+            if (!files.count(from)) return "it is gone";
+            if (files.count(to) || folders.count(to)) return "a file is there";
+            std::vector<std::string> missing;
+            for (std::string folder = Parent(to); !folders.count(folder); folder = Parent(folder))
+                missing.push_back(folder);
+            for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+                folders.insert(*it);
+                made.push_back(*it);
+            }
+            files[to] = files[from];
+            files.erase(from);
+            return {};
+        };
+        f.Journal = [this](std::string_view line) {
+            Step();
+            journal += line;
+        };
+        f.Save = [this, &catalogue] {
+            Step();
+            saved.clear();
+            for (std::size_t row = 0; row < catalogue.size(); ++row)
+                saved.push_back(catalogue.Entry(row).FileName);
+        };
+        f.Exists = [this](const std::string& path) {
+            return files.count(path) > 0 || folders.count(path) > 0;
+        };
+        f.RemoveEmptyFolder = [this](const std::string& folder) {
+            for (const auto& [path, contents] : files)
+                if (path.starts_with(folder + "/")) return;
+            for (const std::string& other : folders)
+                if (other.starts_with(folder + "/")) return;
+            folders.erase(folder);
+        };
+        return f;
+    }
+};
+
+// Five replays, two entries naming c.rep, and a plan that sorts them into folders.
+struct Collection {
+    Machine machine;
+    Catalogue catalogue;
+    std::vector<RenameItem> plan;
+
+    Collection() {
+        const std::vector<std::string> names = {"/r/a.rep", "/r/b.rep", "/r/c.rep", "/r/c.rep",
+                                                "/r/d.rep"};
+        std::vector<RenameRequest> requests;
+        for (std::size_t row = 0; row < names.size(); ++row) {
+            TReplayEntry& entry = catalogue.AppendEntry();
+            entry.FileName = names[row];
+            entry.Comments = "note " + std::to_string(row);
+            machine.files[names[row]] = "game " + names[row];
+            requests.push_back({row, names[row], "/r/2024/ZvT/" + names[row].substr(3)});
+        }
+        machine.saved = names;
+        RenameProbe probe;
+        probe.Exists = [this](const std::string& p) { return machine.files.count(p) > 0; };
+        probe.Movable = [](const std::string&) { return true; };
+        probe.Identity = [](const std::string& p) { return p; };
+        plan = PlanRenames(requests, probe);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (std::size_t row = 0; row < catalogue.size(); ++row)
+            names.push_back(catalogue.Entry(row).FileName);
+        return names;
+    }
+};
+
+TEST(RenameBatch, FilesMoveEntriesFollowWithTheirNotesAndUndoPutsAllBack) {
+    Collection c;
+    const BatchOutcome done = ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue), 2);
+    EXPECT_EQ(done.Moved, 4u) << "c.rep moves once for its two entries";
+    EXPECT_TRUE(done.Failed.empty());
+    const std::vector<std::string> moved = {"/r/2024/ZvT/a.rep", "/r/2024/ZvT/b.rep",
+                                            "/r/2024/ZvT/c.rep", "/r/2024/ZvT/c.rep",
+                                            "/r/2024/ZvT/d.rep"};
+    EXPECT_EQ(c.Names(), moved);
+    EXPECT_EQ(c.machine.saved, moved) << "saved at the end";
+    EXPECT_EQ(c.catalogue.Entry(3).Comments, "note 3");
+    EXPECT_EQ(c.machine.files.at("/r/2024/ZvT/c.rep"), "game /r/c.rep");
+
+    const JournalReading reading = ReadJournal(c.machine.journal);
+    ASSERT_EQ(reading.Batches.size(), 1u);
+    EXPECT_TRUE(reading.Batches[0].Ended);
+    EXPECT_EQ(reading.Batches[0].MadeFolders, (std::vector<std::string>{"/r/2024", "/r/2024/ZvT"}));
+
+    const BatchOutcome undone =
+        UndoRenames(c.catalogue, reading.Batches[0], 2, c.machine.Files(c.catalogue));
+    EXPECT_EQ(undone.Moved, 4u);
+    EXPECT_EQ(c.Names(), (std::vector<std::string>{"/r/a.rep", "/r/b.rep", "/r/c.rep", "/r/c.rep",
+                                                   "/r/d.rep"}));
+    EXPECT_EQ(c.machine.folders, std::set<std::string>{"/r"}) << "the folders it made are gone";
+    EXPECT_TRUE(ReadJournal(c.machine.journal).Batches[0].Undone);
+}
+
+TEST(RenameBatch, AFileTakenAwayMeanwhileIsReportedAndTheRestMoves) {
+    Collection c;
+    c.machine.files.erase("/r/b.rep");               // deleted by another program
+    c.machine.files["/r/2024/ZvT/d.rep"] = "other";  // an unrelated file appeared
+    c.machine.folders.insert({"/r/2024", "/r/2024/ZvT"});
+    const BatchOutcome done = ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue));
+    EXPECT_EQ(done.Moved, 2u);
+    ASSERT_EQ(done.Failed.size(), 2u);
+    EXPECT_EQ(done.Failed[0].first, "/r/b.rep");
+    EXPECT_EQ(c.machine.files.at("/r/2024/ZvT/d.rep"), "other") << "never overwritten";
+    EXPECT_EQ(c.Names()[1], "/r/b.rep");
+    EXPECT_EQ(c.Names()[4], "/r/d.rep");
+}
+
+// The power goes out at every step of a batch in turn. At the next start, the entries as last
+// saved are pointed at where the journal's files are: no file is lost, every file is at its old
+// or its new path, every entry names an existing file, and finishing or undoing then completes.
+TEST(RenameBatch, APowerCutAtAnyStepLosesNoFileAndNoEntry) {
+    int steps = 0;
+    {
+        Collection c;
+        c.machine.stepsLeft = 1 << 30;
+        ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue), 2);
+        steps = (1 << 30) - c.machine.stepsLeft;
+    }
+    for (int cut = 0; cut < steps; ++cut) {
+        for (const bool finish : {true, false}) {
+            Collection c;
+            c.machine.stepsLeft = cut;
+            EXPECT_THROW(ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue), 2),
+                         Crash);
+            // The next start: the catalogue as saved, the journal as written.
+            Machine& disk = c.machine;
+            disk.stepsLeft = 1 << 30;
+            Catalogue restarted;
+            for (const std::string& name : disk.saved) restarted.AppendEntry().FileName = name;
+            const JournalReading reading = ReadJournal(disk.journal);
+            ASSERT_FALSE(reading.Problem) << cut;
+            BatchFiles files = disk.Files(restarted);
+            if (!reading.Batches.empty() && reading.Batches.back().Interrupted()) {
+                EXPECT_TRUE(PointEntriesAtFiles(restarted, reading.Batches.back(), files).empty());
+            }
+            ASSERT_EQ(disk.files.size(), 4u) << cut;
+            for (std::size_t row = 0; row < restarted.size(); ++row) {
+                const std::string& name = restarted.Entry(row).FileName;
+                EXPECT_TRUE(disk.files.count(name)) << "cut " << cut << ", row " << row;
+                EXPECT_TRUE(name == c.plan[row].From || name == c.plan[row].To) << cut;
+            }
+            if (reading.Batches.empty() || !reading.Batches.back().Interrupted()) continue;
+            // Every move is announced before the first is made, so that finishing can complete
+            // the batch; a batch cut while it was being announced moved no file.
+            const JournalBatch& cutBatch = reading.Batches.back();
+            const bool anyMoved = disk.files.size() == 4 && !disk.files.count("/r/a.rep");
+            if (anyMoved) {
+                EXPECT_EQ(cutBatch.Moves.size(), cutBatch.Announced) << cut;
+            }
+            std::set<std::string> announced;
+            for (const JournalMove& move : reading.Batches.back().Moves)
+                announced.insert(move.From);
+            if (finish)
+                FinishRenames(restarted, reading.Batches.back(), 2, files);
+            else
+                UndoRenames(restarted, reading.Batches.back(), 2, files);
+            for (std::size_t row = 0; row < restarted.size(); ++row) {
+                const bool moves = finish && announced.count(c.plan[row].From);
+                EXPECT_EQ(restarted.Entry(row).FileName, moves ? c.plan[row].To : c.plan[row].From)
+                    << "cut " << cut << (finish ? ", finished" : ", undone");
+            }
+            const JournalReading after = ReadJournal(disk.journal);
+            EXPECT_FALSE(after.Batches[0].Interrupted()) << cut;
+        }
+    }
+    EXPECT_GT(steps, 10);
+}
+
+}  // namespace
+}  // namespace tallowin
