@@ -58,6 +58,7 @@ BatchOutcome Run(Catalogue& catalogue, const std::vector<Move>& moves, std::uint
     files.Journal(journal::BatchLine(batchId, moves.size()));
     for (std::size_t i = 0; i < moves.size(); ++i)
         files.Journal(journal::MoveLine(i, moves[i].from, moves[i].to));
+    files.Sync();
     std::size_t sinceSave = 0;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move& move = moves[i];
@@ -72,12 +73,15 @@ BatchOutcome Run(Catalogue& catalogue, const std::vector<Move>& moves, std::uint
         Follow(catalogue, move.rows, move.from, move.to, files);
         ++outcome.Moved;
         if (++sinceSave >= checkpoint) {
+            files.Sync();
             files.Save();
             sinceSave = 0;
         }
     }
+    files.Sync();
     files.Save();
     files.Journal(journal::EndLine(batchId));
+    files.Sync();
     return outcome;
 }
 
@@ -115,7 +119,7 @@ BatchOutcome UndoRenames(Catalogue& catalogue, const JournalBatch& batch, std::u
     }
     BatchOutcome outcome = Run(catalogue, moves, undoId, files, SIZE_MAX);
     files.Journal(journal::UndoLine(batch.Id));
-    files.Save();
+    files.Sync();
     RemoveFoldersIfEmpty(batch.MadeFolders, files);
     outcome.Failed.insert(outcome.Failed.end(), refused.Failed.begin(), refused.Failed.end());
     return outcome;
@@ -146,6 +150,7 @@ BatchOutcome FinishRenames(Catalogue& catalogue, const JournalBatch& batch, std:
     }
     BatchOutcome outcome = Run(catalogue, moves, finishId, files, 500);
     files.Journal(journal::EndLine(batch.Id));
+    files.Sync();
     return outcome;
 }
 

@@ -21,8 +21,11 @@ struct BatchFiles {
     std::function<std::string(const std::string& from, const std::string& to,
                               std::vector<std::string>& made)>
         Move;
-    // Appends a line to the journal and flushes it to the disk before returning.
+    // Appends a line to the journal, in one write: a killed program loses none of it.
     std::function<void(std::string_view line)> Journal;
+    // Puts what the journal holds on the disk (for a power cut): once the batch is announced,
+    // at each checkpoint and at the end.
+    std::function<void()> Sync;
     // Saves the catalogue with the paths moved so far.
     std::function<void()> Save;
     // Whether a file or folder is at a path (for undo and for a start after a crash).

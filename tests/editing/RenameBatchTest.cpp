@@ -54,6 +54,7 @@ struct Machine {
             Step();
             journal += line;
         };
+        f.Sync = [this] { Step(); };
         f.Save = [this, &catalogue] {
             Step();
             saved.clear();
