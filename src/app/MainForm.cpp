@@ -170,6 +170,7 @@ void TMainForm::BuildToolBar() {
     CleanDeadBtn = AddButton(ImageList::kImgClean, "Clean dead and duplicate files",
                              &TMainForm::CleanDeadBtnClick);
     BuildGameButtons();
+    BuildRenameButton();
     ToolBar->addSeparator();
     FindBtn = AddButton(ImageList::kImgFind, "Find (Ctrl+F)", &TMainForm::FindBtnClick);
     FindNextBtn = AddButton(ImageList::kImgFindNext, "Find Next (F3)", &TMainForm::FindNextBtnClick);
@@ -231,6 +232,8 @@ void TMainForm::FormCreate() {
         } else {
             RememberBase(StampOf(path));
         }
+        // A batch of file moves cut short last time: the entries first point where the files are.
+        ResumeInterruptedMoves();
 
         // Without a file, the colours a file without their keys gets, not black on black.
         ReplayList->Delegate().SetStartColor(Settings.StartColor);
@@ -500,6 +503,15 @@ std::vector<std::size_t> TMainForm::SelectedRows() const {
     // The one place where rows of the view become rows of the catalogue.
     for (const QModelIndex& index : ReplayList->selectionModel()->selectedRows())
         rows.push_back(static_cast<std::size_t>(Filter->mapToSource(index).row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<std::size_t> TMainForm::ShownRows() const {
+    std::vector<std::size_t> rows;
+    rows.reserve(static_cast<std::size_t>(Filter->rowCount()));
+    for (int row = 0; row < Filter->rowCount(); ++row)
+        rows.push_back(static_cast<std::size_t>(Filter->mapToSource(Filter->index(row, 0)).row()));
     std::sort(rows.begin(), rows.end());
     return rows;
 }

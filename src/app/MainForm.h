@@ -34,8 +34,12 @@ class QIcon;
 
 namespace tallowin {
 namespace platform {
+class AppendOnlyFile;
 class GameLauncher;
-}
+}  // namespace platform
+
+struct BatchFiles;
+struct JournalBatch;
 
 class FileDropTarget;
 class FileManager;
@@ -125,6 +129,8 @@ public:
     QToolButton* RelinkBtn = nullptr;
     QToolButton* DuplicateGamesBtn = nullptr;
     QToolButton* ReadFactsBtn = nullptr;
+    QToolButton* RenameFilesBtn = nullptr;
+    QAction* UndoRenameAction = nullptr;
     QToolButton* FindBtn = nullptr;
     QToolButton* FindNextBtn = nullptr;
     QToolButton* SettingsBtn = nullptr;
@@ -198,6 +204,9 @@ public:
     void RelinkBtnClick();
     void DuplicateGamesBtnClick();
     void ReadFactsBtnClick();
+    // Rename and sort files, and undoing its last batch (MainFormRename.cpp).
+    void RenameFilesBtnClick();
+    void UndoRenameClick();
     void FindBtnClick();
     void FindNextBtnClick();
     void SettingsBtnClick();
@@ -237,6 +246,8 @@ public:
 
     // Catalogue rows of the current selection (shown rows only), in catalogue order.
     std::vector<std::size_t> SelectedRows() const;
+    // Catalogue rows of every row the list shows, in catalogue order.
+    std::vector<std::size_t> ShownRows() const;
     // Selects exactly these catalogue rows, each through the filter (a hidden row is passed
     // over), makes the first current and shows it. Returns how many were selected.
     std::size_t SelectCatalogueRows(const std::vector<std::size_t>& rows);
@@ -261,6 +272,13 @@ private:
     void BuildToolBar();
     void BuildList();
     void BuildGameButtons();
+    void BuildRenameButton();
+    // Renamed files: the journal beside the catalogue, the file system and the save as a batch
+    // of moves uses them, undoing a batch, and a batch a crash cut short, at start.
+    std::string MovesJournalPath() const;
+    BatchFiles BatchFilesFor(platform::AppendOnlyFile& journal);
+    QString UndoBatch(const JournalBatch& batch);
+    void ResumeInterruptedMoves();
     void BuildGamePanel();
     // Puts the game of the current row on the Game panel when it is shown and the row's replay
     // is not the one already there.
