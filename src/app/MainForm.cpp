@@ -170,7 +170,6 @@ void TMainForm::BuildToolBar() {
     CleanDeadBtn = AddButton(ImageList::kImgClean, "Clean dead and duplicate files",
                              &TMainForm::CleanDeadBtnClick);
     BuildGameButtons();
-    BuildRenameButton();
     ToolBar->addSeparator();
     FindBtn = AddButton(ImageList::kImgFind, "Find (Ctrl+F)", &TMainForm::FindBtnClick);
     FindNextBtn = AddButton(ImageList::kImgFindNext, "Find Next (F3)", &TMainForm::FindNextBtnClick);
@@ -209,6 +208,7 @@ void TMainForm::BuildList() {
         FileDropFMDragDrop(paths);
     });
     setCentralWidget(ReplayList);
+    BuildListMenu();
 }
 
 void TMainForm::FormCreate() {
@@ -585,6 +585,7 @@ bool TMainForm::ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             AddReplayBtnClick();
             return true;
         case Qt::Key_F1: AboutBtnClick(); return true;
+        case Qt::Key_F2: RenameFilesClick(); return true;
         case Qt::Key_F3: FindNextBtnClick(); return true;
         case Qt::Key_F4: GamePanelBtnClick(); return true;
         default: return false;

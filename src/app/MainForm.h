@@ -129,8 +129,6 @@ public:
     QToolButton* RelinkBtn = nullptr;
     QToolButton* DuplicateGamesBtn = nullptr;
     QToolButton* ReadFactsBtn = nullptr;
-    QToolButton* RenameFilesBtn = nullptr;
-    QAction* UndoRenameAction = nullptr;
     QToolButton* FindBtn = nullptr;
     QToolButton* FindNextBtn = nullptr;
     QToolButton* SettingsBtn = nullptr;
@@ -138,6 +136,11 @@ public:
     QToolButton* AboutBtn = nullptr;
     QToolButton* CloseBtn = nullptr;
     QMenu* VersionsMenu = nullptr;
+    // The list's menu (right button, the menu key, Shift+F10): the commands for the selected
+    // rows, and those that live nowhere else.
+    QMenu* ListMenu = nullptr;
+    QAction* RenameFilesAction = nullptr;
+    QAction* UndoRenameAction = nullptr;
     FileDropTarget* FileDrop = nullptr;
     QStatusBar* StatusBar = nullptr;
     // The filter above the list, the rows it lets through, and their count in the status bar.
@@ -204,8 +207,9 @@ public:
     void RelinkBtnClick();
     void DuplicateGamesBtnClick();
     void ReadFactsBtnClick();
-    // Rename and sort files, and undoing its last batch (MainFormRename.cpp).
-    void RenameFilesBtnClick();
+    // Rename and sort files (F2), and undoing its last batch (MainFormRename.cpp); both in the
+    // list's menu.
+    void RenameFilesClick();
     void UndoRenameClick();
     void FindBtnClick();
     void FindNextBtnClick();
@@ -272,7 +276,7 @@ private:
     void BuildToolBar();
     void BuildList();
     void BuildGameButtons();
-    void BuildRenameButton();
+    void BuildListMenu();
     // Renamed files: the journal beside the catalogue, the file system and the save as a batch
     // of moves uses them, undoing a batch, and a batch a crash cut short, at start.
     std::string MovesJournalPath() const;

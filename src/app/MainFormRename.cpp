@@ -1,9 +1,5 @@
-#include <QAction>
 #include <QFileInfo>
-#include <QIcon>
-#include <QMenu>
 #include <QSettings>
-#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -86,19 +82,7 @@ BatchFiles TMainForm::BatchFilesFor(platform::AppendOnlyFile& journal) {
     return files;
 }
 
-void TMainForm::BuildRenameButton() {
-    RenameFilesBtn =
-        AddButton(QIcon(QStringLiteral(":/icons/rename-files.svg")),
-                  QStringLiteral("Rename and sort files..."), &TMainForm::RenameFilesBtnClick);
-    // Undo sits in the same place, for a batch of an earlier session too.
-    auto* menu = new QMenu(RenameFilesBtn);
-    UndoRenameAction = menu->addAction(QStringLiteral("Undo the last rename batch..."), this,
-                                       &TMainForm::UndoRenameClick);
-    RenameFilesBtn->setMenu(menu);
-    RenameFilesBtn->setPopupMode(QToolButton::MenuButtonPopup);
-}
-
-void TMainForm::RenameFilesBtnClick() {
+void TMainForm::RenameFilesClick() {
     Guarded([this] {
         std::vector<std::size_t> rows = SelectedRows();
         if (rows.empty()) rows = ShownRows();

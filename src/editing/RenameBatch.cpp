@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace tallowin {
 namespace {
@@ -55,29 +56,41 @@ BatchOutcome Run(Catalogue& catalogue, const std::vector<Move>& moves, std::uint
     BatchOutcome outcome;
     // Every move is announced before the first is made: a start after a crash knows the whole
     // batch and can finish it.
-    files.Journal(journal::BatchLine(batchId, moves.size()));
-    for (std::size_t i = 0; i < moves.size(); ++i)
-        files.Journal(journal::MoveLine(i, moves[i].from, moves[i].to));
+    // In writes of about 64 KiB: one line a write would cost as much as the moves.
+    std::string lines = journal::BatchLine(batchId, moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        lines += journal::MoveLine(i, moves[i].from, moves[i].to);
+        if (lines.size() >= 65536) files.Journal(std::exchange(lines, {}));
+    }
+    if (!lines.empty()) files.Journal(lines);
     files.Sync();
+    // "done" lines only tell the user how far a batch came (a start after a crash looks at the
+    // files themselves), so they are written in groups too.
+    std::string done;
     std::size_t sinceSave = 0;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move& move = moves[i];
         std::vector<std::string> made;
         const std::string failure = files.Move(move.from, move.to, made);
-        for (const std::string& folder : made) files.Journal(journal::FolderLine(folder));
+        // A folder made is written at once: undo must know it, whatever comes next.
+        for (const std::string& folder : made) done += journal::FolderLine(folder);
+        if (!made.empty()) files.Journal(std::exchange(done, {}));
         if (!failure.empty()) {
             outcome.Failed.emplace_back(move.from, failure);
             continue;
         }
-        files.Journal(journal::DoneLine(i));
+        done += journal::DoneLine(i);
+        if (done.size() >= 4096) files.Journal(std::exchange(done, {}));
         Follow(catalogue, move.rows, move.from, move.to, files);
         ++outcome.Moved;
         if (++sinceSave >= checkpoint) {
+            if (!done.empty()) files.Journal(std::exchange(done, {}));
             files.Sync();
             files.Save();
             sinceSave = 0;
         }
     }
+    if (!done.empty()) files.Journal(done);
     files.Sync();
     files.Save();
     files.Journal(journal::EndLine(batchId));
@@ -148,7 +161,7 @@ BatchOutcome FinishRenames(Catalogue& catalogue, const JournalBatch& batch, std:
         if (!files.Exists(move.From) || files.Exists(move.To)) continue;
         moves.push_back({move.From, move.To, RowsNaming(catalogue, move.From)});
     }
-    BatchOutcome outcome = Run(catalogue, moves, finishId, files, 500);
+    BatchOutcome outcome = Run(catalogue, moves, finishId, files, 5000);
     files.Journal(journal::EndLine(batch.Id));
     files.Sync();
     return outcome;

@@ -44,10 +44,11 @@ struct BatchOutcome {
 // Moves the files of the plan, in its order. The journal gets the batch's lines before each
 // move; every entry that named a moved file is pointed at its new path (all its notes stay);
 // the catalogue is saved every `checkpoint` moves and at the end, and only then is the batch
-// marked as ended.
+// marked as ended. (The journal alone lets a start after a crash point the entries at their
+// files; the checkpoints only keep the saved catalogue near, at a small part of the cost.)
 BatchOutcome ApplyRenames(Catalogue& catalogue, const std::vector<RenameItem>& plan,
                           std::uint64_t batchId, const BatchFiles& files,
-                          std::size_t checkpoint = 500);
+                          std::size_t checkpoint = 5000);
 
 // Undoes a batch as a batch of its own (`undoId`), journaled the same way: each file it moved
 // that is still at its new path, with nothing at its old one, goes back, and the entries that

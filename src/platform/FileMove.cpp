@@ -119,8 +119,10 @@ std::string CopyAcross(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string MoveFileNoReplace(const std::string& from, const std::string& to,
-                              std::vector<std::string>& made) {
+namespace {
+
+// Makes the folders missing on the way to `to`; why not, empty when they are all there.
+std::string MakeFoldersFor(const std::string& to, std::vector<std::string>& made) {
     std::vector<std::string> missing;
     for (std::string folder = ParentOf(to); !folder.empty() && !IsFolder(folder);
          folder = ParentOf(folder))
@@ -135,7 +137,15 @@ std::string MoveFileNoReplace(const std::string& from, const std::string& to,
         }
         made.push_back(*it);
     }
+    return {};
+}
+
+}  // namespace
+
+std::string MoveFileNoReplace(const std::string& from, const std::string& to,
+                              std::vector<std::string>& made) {
 #ifdef _WIN32
+    if (std::string failure = MakeFoldersFor(to, made); !failure.empty()) return failure;
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` is taken; across volumes Windows
     // copies and deletes, written through before it returns.
     if (MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
@@ -143,7 +153,13 @@ std::string MoveFileNoReplace(const std::string& from, const std::string& to,
         return {};
     return LastError();
 #else
-    const int error = RenameNoReplace(from, to);
+    // The folder is there for all files but the first of a batch: the move is tried first, and
+    // the folders made only when it says they are missing.
+    int error = RenameNoReplace(from, to);
+    if (error == ENOENT && access(from.c_str(), F_OK) == 0) {
+        if (std::string failure = MakeFoldersFor(to, made); !failure.empty()) return failure;
+        error = RenameNoReplace(from, to);
+    }
     if (error == 0) return {};
     if (error == EXDEV) return CopyAcross(from, to);
     return ErrorText(error);

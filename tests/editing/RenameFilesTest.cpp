@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <string>
@@ -90,7 +91,7 @@ TEST(RenameFiles, FilesAreRenamedUndoneAndRedoneThroughTheWindowUnderAFilterAndA
         form.ApplyBtn->click();  // again
         return QDialog::Rejected;
     });
-    w.form->RenameFilesBtnClick();
+    w.form->RenameFilesAction->trigger();
     ASSERT_TRUE(w.prompter.dialogs.empty());
     // The sort put the rows in a new order: each entry is found by its note.
     const auto nameOf = [&w](const std::string& note) {
@@ -105,9 +106,9 @@ TEST(RenameFiles, FilesAreRenamedUndoneAndRedoneThroughTheWindowUnderAFilterAndA
     const std::string saved = w.CatalogueText();
     EXPECT_NE(saved.find("Fighting Spirit/Jaedong vs Flash.rep"), std::string::npos) << "saved";
 
-    // Later, from the button's menu: the last batch goes back.
+    // Later, from the list's menu: the last batch goes back.
     w.prompter.answers.push_back(QMessageBox::Yes);
-    w.form->UndoRenameClick();
+    w.form->UndoRenameAction->trigger();
     EXPECT_EQ(nameOf("rep1.rep"), w.replays + "/rep1.rep");
     EXPECT_TRUE(fs::exists(w.replays + "/rep1.rep"));
 }
@@ -125,7 +126,7 @@ TEST(RenameFiles, ABadTemplateSaysWhyAndNothingCanBeApplied) {
         EXPECT_FALSE(form.ApplyBtn->isEnabled()) << "every file keeps its name";
         return QDialog::Rejected;
     });
-    w.form->RenameFilesBtnClick();
+    QTest::keyClick(w.form->ReplayList, Qt::Key_F2);  // the key opens it too
     EXPECT_TRUE(w.prompter.dialogs.empty());
 }
 
