@@ -98,7 +98,7 @@ void TMainForm::RenameFilesClick() {
                 for (TTeamPlayer& player : *team) player.Name = texts_->Decode(player.Name);
             entry.Platform.Version = texts_->Decode(entry.Platform.Version);
             const std::string local = resolver.Local(entry.FileName);
-            candidates.push_back({row, local, FactsOfEntry(entry, Stem(local)), {}});
+            candidates.push_back({row, local, FactsOfEntry(entry, Stem(local)), false, {}});
         }
         const std::unique_ptr<QSettings> settings = UserSettings();
         const QStringList templates = settings->value(kTemplatesKey).toStringList();

@@ -14,8 +14,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include "catalogue/DateTime.h"
 #include "platform/Prompter.h"
+#include "replayfile/ReplayReader.h"
 #include "view/QtText.h"
 
 namespace tallowin {
@@ -187,7 +190,51 @@ RenameFilesForm::RenameFilesForm(QWidget* parent, Prompter& prompter,
     Refresh();
 }
 
-RenameFilesForm::~RenameFilesForm() = default;
+RenameFilesForm::~RenameFilesForm() {
+    reader_.disconnect(this);
+    reader_.cancel();
+    reader_.waitForFinished();
+}
+
+void RenameFilesForm::ReadStartTimes() {
+    if (reader_.isRunning()) return;
+    reading_.clear();
+    QList<std::string> paths;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        if (candidates_[i].StartRead) continue;
+        reading_.push_back(i);
+        paths.push_back(candidates_[i].From);
+    }
+    if (paths.isEmpty()) return;
+    connect(&reader_, &QFutureWatcherBase::progressValueChanged, this, [this](int done) {
+        Summary->setText(QStringLiteral("Reading the games' start times: %1 of %2")
+                             .arg(done)
+                             .arg(reading_.size()));
+    });
+    connect(&reader_, &QFutureWatcherBase::finished, this, &RenameFilesForm::StartTimesRead,
+            Qt::UniqueConnection);
+    reader_.setFuture(QtConcurrent::mapped(paths, [](const std::string& path) {
+        try {
+            const std::uint32_t start = replay::ReadReplayFile(path).StartTime;
+            return start ? std::optional<double>(UnixTimeToLocalDateTime(start)) : std::nullopt;
+        } catch (...) {
+            return std::optional<double>();  // no replay, or none that tells: the file's date
+        }
+    }));
+}
+
+void RenameFilesForm::StartTimesRead() {
+    reader_.disconnect(this);
+    if (reader_.isCanceled()) return;
+    for (std::size_t k = 0; k < reading_.size(); ++k) {
+        RenameCandidate& candidate = candidates_[reading_[k]];
+        candidate.StartRead = true;
+        if (const std::optional<double> start = reader_.resultAt(static_cast<int>(k)))
+            candidate.Facts.Start = *start;
+    }
+    reading_.clear();
+    Refresh();
+}
 
 QString RenameFilesForm::TemplateText() const { return TemplateBox->currentText(); }
 
@@ -211,6 +258,9 @@ void RenameFilesForm::Refresh() {
         return;
     }
     TemplateError->clear();
+    const bool needsStart =
+        text.find("{date") != std::string::npos || text.find("{time") != std::string::npos;
+    if (needsStart) ReadStartTimes();
     const std::string placeholder = FromQString(Placeholder->text());
     std::vector<RenameRequest> requests;
     std::vector<bool> adjusted;
@@ -236,7 +286,10 @@ void RenameFilesForm::Refresh() {
                          .arg(moving)
                          .arg(unchanged)
                          .arg(skipped));
-    ApplyBtn->setEnabled(moving > 0);
+    // Nothing moves on the files' dates while the games' own start times are on their way.
+    const bool waiting = needsStart && reader_.isRunning();
+    if (waiting) Summary->setText(QStringLiteral("Reading the games' start times..."));
+    ApplyBtn->setEnabled(moving > 0 && !waiting);
 }
 
 void RenameFilesForm::ApplyBtnClick() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct RenameCandidate {
     std::size_t Row = 0;
     std::string From;
     RenameFacts Facts;
+    // Facts.Start is the game's own start, read from the replay, rather than the file's date.
+    bool StartRead = false;
     // Its own folder when the dialog opened: the base of "each file's own folder", so that a
     // template applied twice gives the same paths rather than folders in folders.
     std::string OwnFolder;
@@ -71,8 +75,15 @@ public:
     // The templates offered when the user has used none.
     static QStringList DefaultTemplates();
 
+    // True while the games' start times are read from the replays.
+    bool Reading() const { return reader_.isRunning(); }
+
 private:
     void Refresh();
+    // {date} and {time} give the game's start when the replay tells it: the replays are read on
+    // other threads, the preview showing the files' dates until they are.
+    void ReadStartTimes();
+    void StartTimesRead();
     void ApplyBtnClick();
     void UndoBtnClick();
     void BrowseBtnClick();
@@ -83,6 +94,8 @@ private:
     Actions actions_;
     RenamePreviewModel* model_ = nullptr;
     std::vector<RenameItem> plan_;
+    QFutureWatcher<std::optional<double>> reader_;
+    std::vector<std::size_t> reading_;  // the candidates being read, in the reader's order
 };
 
 }  // namespace tallowin
