@@ -129,6 +129,7 @@ public:
     QToolButton* FindNextBtn = nullptr;
     QToolButton* SettingsBtn = nullptr;
     QToolButton* SCBtn = nullptr;
+    QToolButton* WatchBtn = nullptr;
     QToolButton* AboutBtn = nullptr;
     QToolButton* CloseBtn = nullptr;
     QMenu* VersionsMenu = nullptr;
@@ -202,6 +203,8 @@ public:
     void FindNextBtnClick();
     void SettingsBtnClick();
     void SCBtnClick();
+    // Watches the current row's replay in the version it needs (MainFormStarcraft.cpp).
+    void WatchBtnClick();
     void AboutBtnClick();
     void CloseBtnClick();
     void BuildSCMenu();
@@ -237,6 +240,8 @@ public:
 
     // Catalogue rows of the current selection (shown rows only), in catalogue order.
     std::vector<std::size_t> SelectedRows() const;
+    // The catalogue row of the list's current row; nothing when there is none.
+    std::optional<std::size_t> CurrentRow() const;
     // Selects exactly these catalogue rows, each through the filter (a hidden row is passed
     // over), makes the first current and shows it. Returns how many were selected.
     std::size_t SelectCatalogueRows(const std::vector<std::size_t>& rows);
