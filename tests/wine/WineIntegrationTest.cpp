@@ -245,7 +245,8 @@ TEST_F(RealWine, WatchReplaySwitchesByRegeditCopiesTheReplayAndStartsTheGameInIt
     OpenWindow("[\xA9Versions\xA9]\r\nLAN 1.16.10=|\r\nLadder 1.16.1=|" + registry.string() +
                "\r\n");
     ASSERT_EQ(window_.form->scPath(), InstallFolder());
-    const std::string bytes("a replay \x00\x01\x02 of 1.16.1", 25);
+    constexpr char kReplay[] = "a replay \x00\x01\x02 of 1.16.1";
+    const std::string bytes(kReplay, sizeof kReplay - 1);
     TReplayEntry& entry = window_.form->catalogue().AppendEntry();
     entry.FileName = WriteFile(window_.folder.path() / "game.rep", bytes);
     entry.Platform.Version = "1.16.1";
