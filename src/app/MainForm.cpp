@@ -181,10 +181,13 @@ void TMainForm::BuildToolBar() {
     VersionsMenu->setToolTipsVisible(true);
     SCBtn->setMenu(VersionsMenu);
     SCBtn->setPopupMode(QToolButton::MenuButtonPopup);
+    WatchBtn = AddButton(QIcon(QStringLiteral(":/icons/watch-replay.svg")),
+                         "Watch replay in its version (Ctrl+W)", &TMainForm::WatchBtnClick);
     AboutBtn = AddButton(ImageList::kImgAbout, "About this software... (F1)", &TMainForm::AboutBtnClick);
     CloseBtn = AddButton(ImageList::kImgClose, "Close", &TMainForm::CloseBtnClick);
 
-    for (QToolButton* button : {PropertiesBtn, ExploreBtn, ExportBtn, DeleteBtn, DeleteFileBtn})
+    for (QToolButton* button :
+         {PropertiesBtn, ExploreBtn, ExportBtn, DeleteBtn, DeleteFileBtn, WatchBtn})
         button->setEnabled(false);
 }
 
@@ -516,6 +519,15 @@ std::vector<std::size_t> TMainForm::ShownRows() const {
     return rows;
 }
 
+std::optional<std::size_t> TMainForm::CurrentRow() const {
+    // The same mapping for the row that has the focus.
+    const QModelIndex current = ReplayList->currentIndex();
+    const QModelIndex source = current.isValid() ? Filter->mapToSource(current) : QModelIndex();
+    if (!source.isValid() || static_cast<std::size_t>(source.row()) >= catalogue_.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(source.row());
+}
+
 std::size_t TMainForm::SelectCatalogueRows(const std::vector<std::size_t>& rows) {
     // The other way: rows of the catalogue become rows of the view, or nothing when hidden.
     QItemSelection selection;
@@ -547,6 +559,7 @@ void TMainForm::ReplayListAfterPaint() {
     PropertiesBtn->setEnabled(n >= 1);
     ExportBtn->setEnabled(n >= 1);
     ExploreBtn->setEnabled(n == 1);
+    WatchBtn->setEnabled(n >= 1);
 }
 
 void TMainForm::ReplayListHeaderClick(int column) {
@@ -583,6 +596,10 @@ bool TMainForm::ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_N:
             if (!ctrl) return false;
             AddReplayBtnClick();
+            return true;
+        case Qt::Key_W:
+            if (!ctrl || !WatchBtn->isEnabled()) return false;
+            WatchBtnClick();
             return true;
         case Qt::Key_F1: AboutBtnClick(); return true;
         case Qt::Key_F2: RenameFilesClick(); return true;

@@ -133,6 +133,7 @@ public:
     QToolButton* FindNextBtn = nullptr;
     QToolButton* SettingsBtn = nullptr;
     QToolButton* SCBtn = nullptr;
+    QToolButton* WatchBtn = nullptr;
     QToolButton* AboutBtn = nullptr;
     QToolButton* CloseBtn = nullptr;
     QMenu* VersionsMenu = nullptr;
@@ -215,6 +216,8 @@ public:
     void FindNextBtnClick();
     void SettingsBtnClick();
     void SCBtnClick();
+    // Watches the current row's replay in the version it needs (MainFormStarcraft.cpp).
+    void WatchBtnClick();
     void AboutBtnClick();
     void CloseBtnClick();
     void BuildSCMenu();
@@ -252,6 +255,8 @@ public:
     std::vector<std::size_t> SelectedRows() const;
     // Catalogue rows of every row the list shows, in catalogue order.
     std::vector<std::size_t> ShownRows() const;
+    // The catalogue row of the list's current row; nothing when there is none.
+    std::optional<std::size_t> CurrentRow() const;
     // Selects exactly these catalogue rows, each through the filter (a hidden row is passed
     // over), makes the first current and shows it. Returns how many were selected.
     std::size_t SelectCatalogueRows(const std::vector<std::size_t>& rows);

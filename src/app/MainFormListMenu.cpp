@@ -23,6 +23,8 @@ void TMainForm::BuildListMenu() {
         &TMainForm::PropertiesBtnClick);
     add(QStringLiteral("&Explore folder"), QKeySequence(Qt::CTRL | Qt::Key_E),
         &TMainForm::ExploreBtnClick);
+    add(QStringLiteral("&Watch replay"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        &TMainForm::WatchBtnClick);
     add(QStringLiteral("Read game &facts again"), {}, &TMainForm::ReadFactsBtnClick);
     ListMenu->addSeparator();
     RenameFilesAction = add(QStringLiteral("&Rename and sort files..."), QKeySequence(Qt::Key_F2),
@@ -39,7 +41,8 @@ void TMainForm::BuildListMenu() {
         const QList<QAction*> actions = ListMenu->actions();
         actions[0]->setEnabled(PropertiesBtn->isEnabled());
         actions[1]->setEnabled(ExploreBtn->isEnabled());
-        actions[2]->setEnabled(ReadFactsBtn->isEnabled());
+        actions[2]->setEnabled(WatchBtn->isEnabled());
+        actions[3]->setEnabled(ReadFactsBtn->isEnabled());
         ListMenu->popup(ReplayList->viewport()->mapToGlobal(at));
     });
 }

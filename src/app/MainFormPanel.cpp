@@ -55,15 +55,14 @@ void TMainForm::ShowCurrentGame() {
         return;
     }
     Guarded([this] {
-        const QModelIndex current = ReplayList->currentIndex();
-        const QModelIndex source = current.isValid() ? Filter->mapToSource(current) : QModelIndex();
-        if (!source.isValid() || static_cast<std::size_t>(source.row()) >= catalogue_.size()) {
+        const std::optional<std::size_t> row = CurrentRow();
+        if (!row) {
             if (panelReplay_ == kNoRow) return;
             panelReplay_ = kNoRow;
             Game->ShowNothing();
             return;
         }
-        const std::string& path = catalogue_.Entry(static_cast<std::size_t>(source.row())).FileName;
+        const std::string& path = catalogue_.Entry(*row).FileName;
         if (panelReplay_ == path) return;
         panelReplay_ = path;
         Game->ShowReplay(path, texts_->CodePage());

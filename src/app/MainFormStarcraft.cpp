@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSettings>
+#include <QToolButton>
 #include <utility>
 
 #include "about/AboutForm.h"
@@ -10,6 +12,7 @@
 #include "platform/GameLauncher.h"
 #include "starcraft/StarcraftCommands.h"
 #include "starcraft/StarcraftSettingsForm.h"
+#include "starcraft/WatchReplayCommand.h"
 #include "view/ReplayListDelegate.h"
 #include "view/ReplayListView.h"
 #include "view/TextCodec.h"
@@ -35,7 +38,7 @@ void TMainForm::ApplySettingsDialog() {
     RunSettingsDialog(
         {VersionsFile(*this), SCPath, Settings.StartColor, Settings.EndColor,
          Settings.ReadReplayFacts, Settings.Watch, OfferedWatchFolders(), texts().CodePage(),
-         Settings.WriteInCodePage},
+         Settings.WriteInCodePage, Settings.WatchReplay},
         prompter(),
         [this](const OtherOptions& options) {
             bool stored = false;
@@ -56,6 +59,7 @@ void TMainForm::StoreSettings(const OtherOptions& options) {
     chosen.Watch = options.Watch;
     chosen.CodePage = CodePageToStore(options.CodePage, UserCodePage());
     chosen.WriteInCodePage = options.WriteInCodePage;
+    chosen.WatchReplay = options.WatchReplay;
     // Written before anything changes here, in one replacement of the file: a failed write
     // leaves the file and the window as they were.
     WriteSettingsChoices(VersionsFile(*this), chosen, options.Versions, fileWriter());
@@ -100,6 +104,30 @@ void TMainForm::SCBtnClick() {
         hooks.stay = [this] { Guarded([this] { ResumeWatching(); }); };
         hooks.animate = services_.animate;
         RunStarcraft({this, &prompter(), services_.gameLauncher, {SCPath, WinePrefix}}, hooks);
+    });
+}
+
+void TMainForm::WatchBtnClick() {
+    Guarded([this] {
+        const std::optional<std::size_t> row = CurrentRow();
+        if (!row) return;
+        const TReplayEntry& entry = catalogue_.Entry(*row);
+        const WatchRequest request{entry.FileName, entry.Platform.Version, VersionsFile(*this),
+                                   Settings.WatchReplay,
+                                   WatchBtn->mapToGlobal(QPoint(0, WatchBtn->height()))};
+        const std::unique_ptr<QSettings> user = UserSettings();
+        std::vector<WrittenCopy> written = ReadWrittenCopies(*user);
+        QString report;
+        try {
+            report = WatchReplay({this, &prompter(), services_.gameLauncher, {SCPath, WinePrefix}},
+                                 request, written, fileWriter());
+        } catch (...) {
+            // A copy made before the error is the program's own all the same.
+            StoreWrittenCopies(*user, written);
+            throw;
+        }
+        StoreWrittenCopies(*user, written);
+        if (!report.isEmpty()) ShowStatus(report);
     });
 }
 

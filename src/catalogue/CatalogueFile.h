@@ -11,6 +11,7 @@
 #include "catalogue/DateTime.h"
 #include "catalogue/FileIo.h"
 #include "catalogue/ReplayEntry.h"
+#include "catalogue/WatchReplaySettings.h"
 #include "catalogue/WatchSettings.h"
 
 namespace tallowin {
@@ -42,6 +43,8 @@ struct CatalogueSettings {
     std::optional<std::int32_t> CodePage;
     // Whether edited texts are written in that code page when they fit; off unless turned on.
     bool WriteInCodePage = false;
+    // The name "Watch replay" copies under and the formats the versions are marked for.
+    WatchReplaySettings WatchReplay{};
 };
 
 // The settings section's keys of the texts (kept apart from the colours so that each dialog

@@ -246,6 +246,7 @@ struct CatalogueMerger {
         merged.ReadReplayFacts =
             Pick(mine.ReadReplayFacts, base.ReadReplayFacts, theirs.ReadReplayFacts);
         merged.Watch = Pick(mine.Watch, base.Watch, theirs.Watch);
+        merged.WatchReplay = Pick(mine.WatchReplay, base.WatchReplay, theirs.WatchReplay);
         merged.CodePage = Pick(mine.CodePage, base.CodePage, theirs.CodePage);
         merged.WriteInCodePage =
             Pick(mine.WriteInCodePage, base.WriteInCodePage, theirs.WriteInCodePage);

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 
 namespace tallowin {
 namespace {
@@ -110,6 +111,8 @@ std::optional<QColor> QtPrompter::Color(QWidget* parent, const QColor& initial) 
     if (!chosen.isValid()) return std::nullopt;
     return chosen;
 }
+
+QAction* QtPrompter::Menu(QMenu& menu, const QPoint& at) { return menu.exec(at); }
 
 int QtPrompter::Exec(QDialog& dialog) { return dialog.exec(); }
 

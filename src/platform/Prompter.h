@@ -5,7 +5,10 @@
 #include <QString>
 #include <optional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace tallowin {
@@ -51,6 +54,8 @@ public:
     virtual std::optional<QString> Text(QWidget* parent, const QString& title,
                                         const QString& label, const QString& text) = 0;
     virtual std::optional<QColor> Color(QWidget* parent, const QColor& initial) = 0;
+    // Pops up `menu` at `at` (global coordinates); the item chosen, null when dismissed.
+    virtual QAction* Menu(QMenu& menu, const QPoint& at) = 0;
 
     // Shows a dialog of the program's own modally and returns its result code.
     virtual int Exec(QDialog& dialog) = 0;
@@ -78,6 +83,7 @@ public:
     std::optional<QString> Text(QWidget* parent, const QString& title, const QString& label,
                                 const QString& text) override;
     std::optional<QColor> Color(QWidget* parent, const QColor& initial) override;
+    QAction* Menu(QMenu& menu, const QPoint& at) override;
     int Exec(QDialog& dialog) override;
 };
 

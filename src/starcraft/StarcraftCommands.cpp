@@ -28,13 +28,6 @@ void ShowError(const StarcraftContext& context, const QString& text) {
     ShowErrorBox(*context.prompter, context.window, text);
 }
 
-// The reason why nothing can be done, or empty: no installation, or no way to start programs
-// in it. The merge needs the launcher only when there is a registry file to merge.
-QString Obstacle(const StarcraftContext& context, bool needsLauncher) {
-    if (context.install.Path.empty()) return QStringLiteral("no StarCraft installation was found");
-    return needsLauncher ? context.launcher->Unavailable() : QString();
-}
-
 void StartGameAndQuit(const StarcraftContext& context, const RunHooks& hooks) {
     QWidget* window = context.window;
     window->hide();
@@ -64,6 +57,24 @@ void OpenEvenWhenEmpty(QMenu& menu) {
 }
 
 }  // namespace
+
+QString StarcraftObstacle(const StarcraftContext& context, bool needsLauncher) {
+    if (context.install.Path.empty()) return QStringLiteral("no StarCraft installation was found");
+    return needsLauncher ? context.launcher->Unavailable() : QString();
+}
+
+QString GameProgramProblem(const StarcraftContext& context) {
+    const std::string program = platform::FindFile(context.install.Path, platform::kGameFileName);
+    if (program.empty())
+        return QStringLiteral("StarCraft cannot be started from [%1]")
+            .arg(ToQString(context.install.Path));
+    if (!platform::IsWindowsProgram(program))
+        return QStringLiteral(
+                   "StarCraft cannot be started: [%1] is not a Windows program that "
+                   "can be read")
+            .arg(ToQString(program));
+    return {};
+}
 
 QList<QAction*> FillVersionsMenu(QMenu& menu, const std::string& catalogueFile) {
     menu.clear();
@@ -104,7 +115,7 @@ SwitchOutcome SwitchVersion(const StarcraftContext& context, const VersionLocati
     const std::string folder = WithTrailingSeparator(version.Folder);
     const std::string& target = context.install.Path;
     if (const QString obstacle =
-            Obstacle(context, platform::IsExistingRegularFile(version.RegistryFile));
+            StarcraftObstacle(context, platform::IsExistingRegularFile(version.RegistryFile));
         !obstacle.isEmpty()) {
         ShowError(context, QStringLiteral("The version cannot be switched: ") + obstacle);
         return SwitchOutcome::NotSwitched;
@@ -129,21 +140,13 @@ SwitchOutcome SwitchVersion(const StarcraftContext& context, const VersionLocati
 }
 
 void RunStarcraft(const StarcraftContext& context, const RunHooks& hooks) {
-    if (const QString obstacle = Obstacle(context, true); !obstacle.isEmpty()) {
+    if (const QString obstacle = StarcraftObstacle(context, true); !obstacle.isEmpty()) {
         ShowError(context, QStringLiteral("StarCraft cannot be started: ") + obstacle);
         return;
     }
     // Once saved and ended, nothing could tell the user that the game never came up.
-    const std::string program = platform::FindFile(context.install.Path, platform::kGameFileName);
-    if (program.empty()) {
-        ShowError(context, QStringLiteral("StarCraft cannot be started from [%1]")
-                               .arg(ToQString(context.install.Path)));
-        return;
-    }
-    if (!platform::IsWindowsProgram(program)) {
-        ShowError(context, QStringLiteral("StarCraft cannot be started: [%1] is not a Windows "
-                                          "program that can be read")
-                               .arg(ToQString(program)));
+    if (const QString problem = GameProgramProblem(context); !problem.isEmpty()) {
+        ShowError(context, problem);
         return;
     }
     if (!hooks.save()) return;

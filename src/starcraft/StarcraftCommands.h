@@ -34,6 +34,13 @@ struct StarcraftContext {
     platform::StarCraftInstall install;  // Path is the install folder, ending in a separator
 };
 
+// The reason why nothing can be done, or empty: no installation, or no way to start programs
+// in it (asked only when `needsLauncher`: the merge needs it only for a registry file).
+QString StarcraftObstacle(const StarcraftContext& context, bool needsLauncher);
+// Why the game cannot be started from the install folder: no "Starcraft.exe" there, in any
+// case of its name, or one that is no readable Windows program. Empty when it can.
+QString GameProgramProblem(const StarcraftContext& context);
+
 enum class SwitchOutcome { NotSwitched, Switched, SwitchedWithErrors };
 
 // After the user confirms: copies the version's files over the install folder and has its

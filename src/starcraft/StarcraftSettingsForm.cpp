@@ -6,24 +6,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QToolButton>
 #include <QWidgetAction>
 #include <utility>
 
 #include "catalogue/CatalogueFile.h"
 #include "catalogue/CodePageSettings.h"
-#include "catalogue/PathStyle.h"
 #include "starcraft/ColorCells.h"
 #include "starcraft/ColorGrid.h"
+#include "starcraft/VersionsBox.h"
 #include "starcraft/WatchFoldersBox.h"
 #include "view/ImageList.h"
 #include "view/QtText.h"
@@ -38,28 +33,6 @@ QFrame* Separator(QWidget* parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
-}
-
-QToolButton* BrowseButton(QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(IL().Icon(ImageList::kImgExplore));
-    button->setIconSize(QSize(16, 16));
-    button->setAutoRaise(true);
-    return button;
-}
-
-QLineEdit* ReadOnlyField(QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setReadOnly(true);
-    return field;
-}
-
-// The folder part of a path, up to and including its last separator; empty when it has none.
-std::string FolderPart(const std::string& path) {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (IsPathSeparator(path[i - 1], kNativePathStyle)) return path.substr(0, i);
-    }
-    return {};
 }
 
 }  // namespace
@@ -90,22 +63,13 @@ TStarcraftSettingsForm::TStarcraftSettingsForm(StarcraftSettings settings, Promp
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     BuildControls();
     FormCreate();
-    VersionsListClick();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
 void TStarcraftSettingsForm::BuildControls() {
-    VersionsList = new QListWidget(this);
-    VersionsList->setSelectionMode(QAbstractItemView::SingleSelection);
-    VersionsList->setFixedWidth(170);
-    VersionsList->setMinimumHeight(80);
-    FolderEdit = ReadOnlyField(this);
-    FolderBrowseBtn = BrowseButton(this);
-    RegFileEdit = ReadOnlyField(this);
-    FileBrowseBtn = BrowseButton(this);
-    AddBtn = new QPushButton(IL().Icon(ImageList::kImgAdd), QStringLiteral("Add"), this);
-    DeleteBtn = new QPushButton(IL().Icon(ImageList::kImgDelete), QStringLiteral("Delete"), this);
+    VersionBox = new VersionsBox(ReadVersions(settings_.CatalogueFile), settings_.WatchReplay,
+                                 settings_.SCPath, prompter_, this);
     StartColorBtn = new ColorButton(QStringLiteral("Rating Start Color"), this);
     EndColorBtn = new ColorButton(QStringLiteral("Rating End Color"), this);
     ReadReplayFactsCheck = new QCheckBox(QStringLiteral("Read game facts from replay files"), this);
@@ -126,9 +90,8 @@ void TStarcraftSettingsForm::BuildControls() {
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    for (QPushButton* button :
-         {AddBtn, DeleteBtn, OKBtn, CancelBtn, static_cast<QPushButton*>(StartColorBtn),
-          static_cast<QPushButton*>(EndColorBtn)})
+    for (QPushButton* button : {OKBtn, CancelBtn, static_cast<QPushButton*>(StartColorBtn),
+                                static_cast<QPushButton*>(EndColorBtn)})
         button->setAutoDefault(false);
     OKBtn->setDefault(true);
 
@@ -141,30 +104,6 @@ void TStarcraftSettingsForm::BuildControls() {
     FormatBackground->addSeparator();
     MoreColorsBtn = FormatBackground->addAction(QStringLiteral("&More Colors..."));
 
-    auto* versions = new QVBoxLayout;
-    versions->addWidget(new QLabel(QStringLiteral("Starcraft Versions:"), this));
-    versions->addWidget(VersionsList, 1);
-    auto* versionButtons = new QHBoxLayout;
-    versionButtons->addWidget(AddBtn);
-    versionButtons->addWidget(DeleteBtn);
-    versions->addLayout(versionButtons);
-
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(2);
-    fields->addWidget(new QLabel(QStringLiteral("Folder:"), this), 0, 0, 1, 2);
-    fields->addWidget(FolderEdit, 1, 0);
-    fields->addWidget(FolderBrowseBtn, 1, 1);
-    fields->setRowMinimumHeight(2, 8);
-    fields->addWidget(new QLabel(QStringLiteral("Registry File"), this), 3, 0, 1, 2);
-    fields->addWidget(RegFileEdit, 4, 0);
-    fields->addWidget(FileBrowseBtn, 4, 1);
-    fields->setRowStretch(5, 1);
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(versions);
-    top->addSpacing(8);
-    top->addLayout(fields, 1);
-
     auto* colors = new QHBoxLayout;
     colors->addWidget(StartColorBtn);
     colors->addWidget(EndColorBtn);
@@ -176,7 +115,7 @@ void TStarcraftSettingsForm::BuildControls() {
     closing->addWidget(CancelBtn);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
+    layout->addWidget(VersionBox, 1);
     layout->addWidget(Separator(this));
     layout->addWidget(new QLabel(QStringLiteral("Other Options:"), this));
     layout->addLayout(colors);
@@ -191,14 +130,8 @@ void TStarcraftSettingsForm::BuildControls() {
     layout->addLayout(closing);
     setFixedSize(minimumSizeHint().expandedTo(QSize(372, 277)));
 
-    connect(VersionsList, &QListWidget::itemSelectionChanged, this,
-            &TStarcraftSettingsForm::VersionsListClick);
-    connect(AddBtn, &QPushButton::clicked, this, &TStarcraftSettingsForm::AddBtnClick);
-    connect(DeleteBtn, &QPushButton::clicked, this, &TStarcraftSettingsForm::DeleteBtnClick);
-    connect(FolderBrowseBtn, &QToolButton::clicked, this,
-            &TStarcraftSettingsForm::FolderBrowseBtnClick);
-    connect(FileBrowseBtn, &QToolButton::clicked, this,
-            &TStarcraftSettingsForm::FileBrowseBtnClick);
+    connect(VersionBox, &VersionsBox::completeChanged, OKBtn, &QPushButton::setEnabled);
+    OKBtn->setEnabled(VersionBox->Complete());
     connect(StartColorBtn, &QPushButton::clicked, this,
             [this] { DropFormatBackground(StartColorBtn); });
     connect(EndColorBtn, &QPushButton::clicked, this,
@@ -208,14 +141,9 @@ void TStarcraftSettingsForm::BuildControls() {
     connect(MoreColorsBtn, &QAction::triggered, this, &TStarcraftSettingsForm::MoreColorsBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TStarcraftSettingsForm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    FolderEdit->installEventFilter(this);
-    RegFileEdit->installEventFilter(this);
 }
 
 void TStarcraftSettingsForm::FormCreate() {
-    opened_ = ReadVersions(settings_.CatalogueFile);
-    versions_ = opened_;
-    for (const StoredVersion& version : versions_) VersionsList->addItem(ToQString(version.Name));
     StartColorBtn->PickedColor = settings_.StartColor;
     EndColorBtn->PickedColor = settings_.EndColor;
     StartColorBtn->PickedCell = -1;
@@ -223,117 +151,6 @@ void TStarcraftSettingsForm::FormCreate() {
     ReadReplayFactsCheck->setChecked(settings_.ReadReplayFacts);
     CodePageCombo->setCurrentIndex(CodePageCombo->findData(int{settings_.CodePage}));
     WriteInCodePageCheck->setChecked(settings_.WriteInCodePage);
-}
-
-int TStarcraftSettingsForm::SelectedRow() const {
-    const QList<QListWidgetItem*> selected = VersionsList->selectedItems();
-    return selected.isEmpty() ? -1 : VersionsList->row(selected.constFirst());
-}
-
-void TStarcraftSettingsForm::VersionsListClick() {
-    const int row = SelectedRow();
-    const bool selected = row >= 0;
-    for (QWidget* control : std::initializer_list<QWidget*>{FolderEdit, FolderBrowseBtn,
-                                                            FileBrowseBtn, RegFileEdit, DeleteBtn})
-        control->setEnabled(selected);
-    shown_ = selected ? SplitVersionValue(versions_[static_cast<std::size_t>(row)].Value)
-                      : VersionLocation{};
-    FolderEdit->setText(ToQString(shown_.Folder));
-    RegFileEdit->setText(ToQString(shown_.RegistryFile));
-    const bool complete = !selected || !shown_.Folder.empty() || !shown_.RegistryFile.empty();
-    AddBtn->setEnabled(complete);
-    OKBtn->setEnabled(complete);
-}
-
-std::vector<std::string> TStarcraftSettingsForm::VersionNames() const {
-    std::vector<std::string> names;
-    for (const StoredVersion& version : versions_) names.push_back(version.Name);
-    return names;
-}
-
-void TStarcraftSettingsForm::AddBtnClick() {
-    const std::optional<QString> typed =
-        prompter_.Text(this, QStringLiteral("Version Name"),
-                       QStringLiteral("Please enter a unique name for this version"), QString());
-    if (!typed) return;
-    const std::string name = FromQString(*typed);
-    const VersionNameCheck check = CheckNewVersionName(name, VersionNames());
-    if (check.Verdict == VersionNameVerdict::Ignore) return;
-    if (check.Verdict == VersionNameVerdict::Refuse) {
-        prompter_.Message(this, Prompter::Icon::Warning, QStringLiteral("Version Name"),
-                          ToQString(check.Message), QMessageBox::Ok, QMessageBox::Ok);
-        return;
-    }
-    versions_.push_back({name, std::string(kEmptyVersionValue)});
-    VersionsList->addItem(ToQString(name));
-    VersionsList->setCurrentRow(VersionsList->count() - 1, QItemSelectionModel::ClearAndSelect);
-    VersionsListClick();
-}
-
-void TStarcraftSettingsForm::DeleteBtnClick() {
-    const int row = SelectedRow();
-    if (row < 0) return;
-    const auto answer =
-        prompter_.Message(this, Prompter::Icon::Error, QStringLiteral("Error"),
-                          QStringLiteral("Are you sure wish to delete this version?"),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes) return;
-    versions_.erase(versions_.begin() + row);
-    {
-        const QSignalBlocker quiet(VersionsList);
-        delete VersionsList->takeItem(row);
-        VersionsList->clearSelection();
-        VersionsList->setCurrentItem(nullptr);
-    }
-    RegFileEdit->clear();
-    FolderEdit->clear();
-    VersionsListClick();
-}
-
-void TStarcraftSettingsForm::StoreSelected(const VersionLocation& location) {
-    const int row = SelectedRow();
-    if (row < 0) return;
-    versions_[static_cast<std::size_t>(row)].Value = JoinVersionValue(location);
-    VersionsListClick();
-}
-
-void TStarcraftSettingsForm::FolderBrowseBtnClick() {
-    const std::string& start = shown_.Folder.empty() ? settings_.SCPath : shown_.Folder;
-    const std::optional<QString> chosen =
-        prompter_.ExistingFolder(this, QStringLiteral("Version Folder"), ToQString(start));
-    if (!chosen) return;
-    VersionLocation next = shown_;
-    next.Folder = FromQString(*chosen);
-    StoreSelected(next);
-}
-
-void TStarcraftSettingsForm::FileBrowseBtnClick() {
-    std::string start = FolderPart(shown_.RegistryFile);
-    if (start.empty()) start = settings_.SCPath;
-    const std::optional<QString> chosen =
-        prompter_.OpenFile(this, QStringLiteral("Registry File"), ToQString(start),
-                           QStringLiteral("Registry Files (*.reg)"));
-    if (!chosen) return;
-    VersionLocation next = shown_;
-    next.RegistryFile = FromQString(*chosen);
-    StoreSelected(next);
-}
-
-bool TStarcraftSettingsForm::FolderEditKeyDown(QLineEdit* field, int key) {
-    if ((key != Qt::Key_Backspace && key != Qt::Key_Delete) || SelectedRow() < 0) return false;
-    VersionLocation next = shown_;
-    (field == FolderEdit ? next.Folder : next.RegistryFile).clear();
-    field->clear();
-    StoreSelected(next);
-    return true;
-}
-
-bool TStarcraftSettingsForm::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == FolderEdit || watched == RegFileEdit) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (FolderEditKeyDown(static_cast<QLineEdit*>(watched), key->key())) return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TStarcraftSettingsForm::DropFormatBackground(ColorButton* button) {
@@ -377,7 +194,8 @@ OtherOptions TStarcraftSettingsForm::Options() const {
     options.Watch = WatchBox->Result();
     options.CodePage = ChosenCodePage();
     options.WriteInCodePage = WriteInCodePageCheck->isChecked();
-    options.Versions = ChangesBetween(opened_, versions_);
+    options.Versions = VersionBox->Changes();
+    options.WatchReplay = VersionBox->WatchReplay();
     return options;
 }
 

@@ -17,14 +17,12 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QToolButton;
 
 namespace tallowin {
 
 class ColorGrid;
+class VersionsBox;
 class WatchFoldersBox;
 
 // What the settings dialog takes from the main window.
@@ -39,6 +37,7 @@ struct StarcraftSettings {
     std::vector<std::string> OfferedWatchFolders{};
     CodePageNumber CodePage = kWesternCodePage;  // the one texts are read in now
     bool WriteInCodePage = false;
+    WatchReplaySettings WatchReplay{};
 };
 
 struct RatingColors {
@@ -55,6 +54,7 @@ struct OtherOptions {
     bool WriteInCodePage = false;
     // What was added, changed and removed in the list of versions.
     VersionChanges Versions{};
+    WatchReplaySettings WatchReplay{};
 };
 
 // Stores what OK chose (the main window writes it, once, and shows any error); false keeps the
@@ -88,13 +88,7 @@ public:
     TStarcraftSettingsForm(StarcraftSettings settings, Prompter& prompter,
                            StoreSettingsChoices store = {}, QWidget* parent = nullptr);
 
-    QListWidget* VersionsList = nullptr;
-    QLineEdit* FolderEdit = nullptr;
-    QToolButton* FolderBrowseBtn = nullptr;
-    QLineEdit* RegFileEdit = nullptr;
-    QToolButton* FileBrowseBtn = nullptr;
-    QPushButton* AddBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
+    VersionsBox* VersionBox = nullptr;
     ColorButton* StartColorBtn = nullptr;
     ColorButton* EndColorBtn = nullptr;
     QCheckBox* ReadReplayFactsCheck = nullptr;
@@ -107,13 +101,6 @@ public:
     ColorGrid* BackgroundColor = nullptr;
     QAction* MoreColorsBtn = nullptr;
 
-    void VersionsListClick();
-    void AddBtnClick();
-    void DeleteBtnClick();
-    void FolderBrowseBtnClick();
-    void FileBrowseBtnClick();
-    // Backspace and Delete empty the read-only field; true when the key was taken.
-    bool FolderEditKeyDown(QLineEdit* field, int key);
     // Drops the colour menu under `button`; what is picked there goes to that button.
     void DropFormatBackground(ColorButton* button);
     void FormatBackgroundPopup();
@@ -127,28 +114,14 @@ public:
     RatingColors Colors() const;
     OtherOptions Options() const;
     CodePageNumber ChosenCodePage() const;
-    // The versions as the list holds them now, in its order.
-    const std::vector<StoredVersion>& Versions() const { return versions_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void FormCreate();
-    int SelectedRow() const;
-    void StoreSelected(const VersionLocation& location);
-    std::vector<std::string> VersionNames() const;
 
     StarcraftSettings settings_;
     Prompter& prompter_;
     StoreSettingsChoices store_;
-    // The versions as the file held them when the dialog opened, and as edited since, row by
-    // row of VersionsList.
-    std::vector<StoredVersion> opened_;
-    std::vector<StoredVersion> versions_;
-    // The selected version.
-    VersionLocation shown_;
     ColorButton* menuOwner_ = nullptr;
 };
 

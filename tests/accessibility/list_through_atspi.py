@@ -28,7 +28,7 @@ EXPECTED_BUTTONS = [
     "Game panel", "Import entries", "Export entries", "Delete", "Delete File",
     "Clean dead and duplicate files", "Find moved replays", "Select duplicate games",
     "Read game facts again", "Find",
-    "Find Next", "Settings", "Run Starcraft",
+    "Find Next", "Settings", "Run Starcraft", "Watch replay in its version",
     "About this software...", "Close",
 ]
 

@@ -46,6 +46,10 @@ public:
         return Fail<QString>();
     }
     std::optional<QColor> Color(QWidget*, const QColor&) override { return Fail<QColor>(); }
+    QAction* Menu(QMenu&, const QPoint&) override {
+        fail();
+        return nullptr;
+    }
     int Exec(QDialog&) override {
         fail();
         return 0;

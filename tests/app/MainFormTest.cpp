@@ -64,7 +64,8 @@ TEST(MainForm, ToolbarHoldsItsButtonsInOrderWithTheirHints) {
               "Clean dead and duplicate files, Find moved replays, Select duplicate games, "
               "Read game facts again (off), |, "
               "Find (Ctrl+F), Find Next (F3), |, Settings, "
-              "Run Starcraft, About this software... (F1), Close");
+              "Run Starcraft, Watch replay in its version (Ctrl+W) (off), "
+              "About this software... (F1), Close");
     EXPECT_EQ(w.form->windowTitle(), "Tallowin Starcraft Replay Manager");
     EXPECT_EQ(w.form->SCBtn->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_TRUE(w.form->ReplayList->hasFocus() || QApplication::focusWidget() == nullptr);

@@ -104,5 +104,35 @@ TEST_F(WatchSettingsFile, TheDialogWriteReplacesTheKeysAndLeavesAnUnchangedFileA
     EXPECT_EQ(ReadFile(path), original);
 }
 
+TEST_F(WatchSettingsFile, TheWatchCopyNameAndVersionMarksStandOnlyWhenTheyDifferFromTheDefault) {
+    catalogue.AppendEntry() = test::ExampleEntry();
+    CatalogueSettings settings;
+    Save(settings);
+    EXPECT_EQ(ReadFile(path).find("WatchCopy"), std::string::npos);
+    EXPECT_EQ(ReadFile(path).find("VersionFormat"), std::string::npos);
+
+    settings.WatchReplay = {"Zz watch.rep",
+                            {{"Ladder 1.16.1", ReplayFormat::Before118},
+                             {"BW", ReplayFormat::From118To120},
+                             {"Remastered", ReplayFormat::From121}}};
+    Save(settings);
+    EXPECT_NE(ReadFile(path).find("EndColor=0\r\nWatchCopyName=Zz watch.rep\r\n"
+                                  "VersionFormat:Ladder 1.16.1=pre-1.18\r\n"
+                                  "VersionFormat:BW=1.18\r\nVersionFormat:Remastered=1.21\r\n[0]"),
+              std::string::npos)
+        << ReadFile(path);
+    EXPECT_EQ(Load().WatchReplay, settings.WatchReplay);
+}
+
+TEST_F(WatchSettingsFile, AHandEditedMarkReadsCaseBlindAndAnUnknownOneAsNone) {
+    WriteFile(path, "[" + kS +
+                        "]\r\nversionformat:A=PRE-1.18\r\nVersionFormat:B=2.0\r\n"
+                        "VersionFormat:a=1.21\r\nVersionFormat:=1.21\r\nWatchCopyName=\r\n"
+                        "[0]\r\nFileName=a\r\n");
+    const WatchReplaySettings read = Load().WatchReplay;
+    EXPECT_EQ(read.CopyName, "!Watch.rep");  // an empty name is the default
+    EXPECT_EQ(read.Marks, (std::vector<VersionFormatMark>{{"A", ReplayFormat::Before118}}));
+}
+
 }  // namespace
 }  // namespace tallowin

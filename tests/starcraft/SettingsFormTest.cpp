@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -10,10 +11,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
+#include <functional>
 
 #include "catalogue/CatalogueFile.h"
 #include "starcraft/ColorGrid.h"
 #include "starcraft/StarcraftWindow.h"
+#include "starcraft/VersionsBox.h"
 #include "starcraft/WatchFoldersBox.h"
 #include "support/FailingWriter.h"
 #include "support/FakePrompter.h"
@@ -46,23 +49,24 @@ struct Dialog {
             StarcraftSettings{file, "/games/sc/", 0x10, 0x20}, prompter, std::move(store));
     }
     void Select(int row) {
-        form->VersionsList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        form->VersionBox->VersionsList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     }
     // The versions as the dialog holds them (nothing is written before OK).
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const StoredVersion& version : form->Versions()) names.push_back(version.Name);
+        for (const StoredVersion& version : form->VersionBox->Versions())
+            names.push_back(version.Name);
         return names;
     }
     std::string Value(const std::string& name) const {
-        for (const StoredVersion& version : form->Versions())
+        for (const StoredVersion& version : form->VersionBox->Versions())
             if (version.Name == name) return version.Value;
         return "(none)";
     }
     QStringList Items() const {
         QStringList items;
-        for (int i = 0; i < form->VersionsList->count(); ++i)
-            items << form->VersionsList->item(i)->text();
+        for (int i = 0; i < form->VersionBox->VersionsList->count(); ++i)
+            items << form->VersionBox->VersionsList->item(i)->text();
         return items;
     }
     // Enabled state of: FolderEdit, FolderBrowseBtn, RegFileEdit, FileBrowseBtn, DeleteBtn,
@@ -70,8 +74,9 @@ struct Dialog {
     std::string States() const {
         std::string out;
         for (const QWidget* w : std::initializer_list<const QWidget*>{
-                 form->FolderEdit, form->FolderBrowseBtn, form->RegFileEdit, form->FileBrowseBtn,
-                 form->DeleteBtn, form->AddBtn, form->OKBtn})
+                 form->VersionBox->FolderEdit, form->VersionBox->FolderBrowseBtn,
+                 form->VersionBox->RegFileEdit, form->VersionBox->FileBrowseBtn,
+                 form->VersionBox->DeleteBtn, form->VersionBox->AddBtn, form->OKBtn})
             out += w->isEnabled() ? '1' : '0';
         return out;
     }
@@ -81,10 +86,11 @@ TEST(SettingsForm, OpensWithTheVersionsOfTheFileAndNothingSelected) {
     Dialog d;
     EXPECT_EQ(d.form->windowTitle(), "Settings");
     EXPECT_EQ(d.Items(), (QStringList{"Classic", "FolderOnly", "Empty", "NoBar"}));
-    EXPECT_TRUE(d.form->VersionsList->selectedItems().isEmpty());
+    EXPECT_TRUE(d.form->VersionBox->VersionsList->selectedItems().isEmpty());
     EXPECT_EQ(d.States(), "0000011");
-    EXPECT_EQ(d.form->FolderEdit->text(), "");
-    EXPECT_TRUE(d.form->FolderEdit->isReadOnly() && d.form->RegFileEdit->isReadOnly());
+    EXPECT_EQ(d.form->VersionBox->FolderEdit->text(), "");
+    EXPECT_TRUE(d.form->VersionBox->FolderEdit->isReadOnly() &&
+                d.form->VersionBox->RegFileEdit->isReadOnly());
     EXPECT_TRUE(d.form->OKBtn->isDefault());
     EXPECT_EQ(d.form->StartColorBtn->text(), "Rating Start Color");
     EXPECT_EQ(d.form->EndColorBtn->text(), "Rating End Color");
@@ -109,8 +115,8 @@ TEST(SettingsForm, SelectingShowsTheSplitValueAndAnEmptyVersionBlocksAddAndOK) {
     };
     for (const auto& c : cases) {
         d.Select(c.row);
-        EXPECT_EQ(d.form->FolderEdit->text(), c.folder) << c.row;
-        EXPECT_EQ(d.form->RegFileEdit->text(), c.file) << c.row;
+        EXPECT_EQ(d.form->VersionBox->FolderEdit->text(), c.folder) << c.row;
+        EXPECT_EQ(d.form->VersionBox->RegFileEdit->text(), c.file) << c.row;
         EXPECT_EQ(d.States(), c.states) << c.row;
     }
 }
@@ -118,7 +124,7 @@ TEST(SettingsForm, SelectingShowsTheSplitValueAndAnEmptyVersionBlocksAddAndOK) {
 TEST(SettingsForm, AddListsTheNewVersionEmptyAndSelectsIt) {
     Dialog d;
     d.prompter.texts.push_back(QString("Brood War 1.16"));
-    d.form->AddBtnClick();
+    d.form->VersionBox->AddBtnClick();
     ASSERT_EQ(d.prompter.textRequests.size(), 1u);
     EXPECT_EQ(d.prompter.textRequests[0].title, "Version Name");
     EXPECT_EQ(d.prompter.textRequests[0].label, "Please enter a unique name for this version");
@@ -126,7 +132,7 @@ TEST(SettingsForm, AddListsTheNewVersionEmptyAndSelectsIt) {
     EXPECT_EQ(d.Names().back(), "Brood War 1.16");
     EXPECT_EQ(d.Value("Brood War 1.16"), "|");
     EXPECT_TRUE(d.prompter.messages.empty());
-    EXPECT_EQ(d.form->VersionsList->currentRow(), 4);
+    EXPECT_EQ(d.form->VersionBox->VersionsList->currentRow(), 4);
     EXPECT_EQ(d.States(), "1111100");
     EXPECT_EQ(test::ReadFile(d.file), kVersions);  // written only by OK
 }
@@ -138,10 +144,10 @@ TEST(SettingsForm, EmptyDuplicateAndCancelledNamesAreDroppedSilently) {
          {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>("classic"),
           std::optional<QString>("EMPTY")}) {
         d.prompter.texts.push_back(typed);
-        d.form->AddBtnClick();
+        d.form->VersionBox->AddBtnClick();
     }
     EXPECT_EQ(d.Names().size(), 4u);
-    EXPECT_EQ(d.form->VersionsList->count(), 4);
+    EXPECT_EQ(d.form->VersionBox->VersionsList->count(), 4);
     EXPECT_TRUE(d.prompter.messages.empty());
 }
 
@@ -160,21 +166,21 @@ TEST(SettingsForm, NamesTheFileCannotHoldAreRefusedWithTheReason) {
     for (const auto& c : cases) {
         d.prompter.messages.clear();
         d.prompter.texts.push_back(QString(c.name));
-        d.form->AddBtnClick();
+        d.form->VersionBox->AddBtnClick();
         ASSERT_EQ(d.prompter.messages.size(), 1u) << c.name;
         EXPECT_EQ(d.prompter.messages[0].text, c.message) << c.name;
         EXPECT_EQ(d.prompter.messages[0].icon, Prompter::Icon::Warning) << c.name;
         EXPECT_EQ(d.prompter.messages[0].title, "Version Name") << c.name;
     }
     EXPECT_EQ(d.Names().size(), 4u);
-    EXPECT_EQ(d.form->VersionsList->count(), 4);
+    EXPECT_EQ(d.form->VersionBox->VersionsList->count(), 4);
 }
 
 TEST(SettingsForm, DeleteAsksAndOnYesRemovesTheVersionFromFileAndList) {
     Dialog d;
     d.Select(1);
     d.prompter.answers.push_back(QMessageBox::No);
-    d.form->DeleteBtnClick();
+    d.form->VersionBox->DeleteBtnClick();
     ASSERT_EQ(d.prompter.messages.size(), 1u);
     const auto& question = d.prompter.messages[0];
     EXPECT_EQ(question.text, "Are you sure wish to delete this version?");
@@ -184,11 +190,11 @@ TEST(SettingsForm, DeleteAsksAndOnYesRemovesTheVersionFromFileAndList) {
     EXPECT_EQ(d.Names().size(), 4u);
 
     d.prompter.answers.push_back(QMessageBox::Yes);
-    d.form->DeleteBtnClick();
+    d.form->VersionBox->DeleteBtnClick();
     EXPECT_EQ(d.Names(), (std::vector<std::string>{"Classic", "Empty", "NoBar"}));
     EXPECT_EQ(d.Items(), (QStringList{"Classic", "Empty", "NoBar"}));
-    EXPECT_TRUE(d.form->VersionsList->selectedItems().isEmpty());
-    EXPECT_EQ(d.form->FolderEdit->text(), "");
+    EXPECT_TRUE(d.form->VersionBox->VersionsList->selectedItems().isEmpty());
+    EXPECT_EQ(d.form->VersionBox->FolderEdit->text(), "");
     EXPECT_EQ(d.States(), "0000011");
 }
 
@@ -196,22 +202,22 @@ TEST(SettingsForm, BrowseButtonsStartWhereTheFieldPointsOrAtTheGameAndWriteTheCh
     Dialog d;
     d.Select(2);  // Empty: both dialogs start in the game's folder
     d.prompter.files = {QString("/v/new"), QString("/v/regs/new.reg")};
-    d.form->FolderBrowseBtnClick();
+    d.form->VersionBox->FolderBrowseBtnClick();
     EXPECT_EQ(d.Value("Empty"), "/v/new|");
-    d.form->FileBrowseBtnClick();
+    d.form->VersionBox->FileBrowseBtnClick();
     EXPECT_EQ(d.Value("Empty"), "/v/new|/v/regs/new.reg");
     ASSERT_EQ(d.prompter.fileRequests.size(), 2u);
     EXPECT_EQ(d.prompter.fileRequests[0].folder, "/games/sc/");
     EXPECT_EQ(d.prompter.fileRequests[1].folder, "/games/sc/");
     EXPECT_EQ(d.prompter.fileRequests[1].filter, "Registry Files (*.reg)");
-    EXPECT_EQ(d.form->FolderEdit->text(), "/v/new");
-    EXPECT_EQ(d.form->RegFileEdit->text(), "/v/regs/new.reg");
+    EXPECT_EQ(d.form->VersionBox->FolderEdit->text(), "/v/new");
+    EXPECT_EQ(d.form->VersionBox->RegFileEdit->text(), "/v/regs/new.reg");
     EXPECT_EQ(d.States(), "1111111");
 
     // Now they start in the folder shown and in the registry file's folder; cancelling
     // changes nothing.
-    d.form->FolderBrowseBtnClick();
-    d.form->FileBrowseBtnClick();
+    d.form->VersionBox->FolderBrowseBtnClick();
+    d.form->VersionBox->FileBrowseBtnClick();
     EXPECT_EQ(d.prompter.fileRequests[2].folder, "/v/new");
     EXPECT_EQ(d.prompter.fileRequests[3].folder, "/v/regs/");
     EXPECT_EQ(d.Value("Empty"), "/v/new|/v/regs/new.reg");
@@ -220,17 +226,17 @@ TEST(SettingsForm, BrowseButtonsStartWhereTheFieldPointsOrAtTheGameAndWriteTheCh
 TEST(SettingsForm, BackspaceAndDeleteEmptyTheReadOnlyFieldsAndOtherKeysDoNothing) {
     Dialog d;
     d.Select(1);  // FolderOnly: no registry file
-    QTest::keyClick(d.form->FolderEdit, Qt::Key_A);
+    QTest::keyClick(d.form->VersionBox->FolderEdit, Qt::Key_A);
     EXPECT_EQ(d.Value("FolderOnly"), "/v/folder|");
-    QTest::keyClick(d.form->FolderEdit, Qt::Key_Backspace);
+    QTest::keyClick(d.form->VersionBox->FolderEdit, Qt::Key_Backspace);
     EXPECT_EQ(d.Value("FolderOnly"), "|");
-    EXPECT_EQ(d.form->FolderEdit->text(), "");
+    EXPECT_EQ(d.form->VersionBox->FolderEdit->text(), "");
     EXPECT_EQ(d.States(), "1111100");
 
     d.Select(0);
-    QTest::keyClick(d.form->RegFileEdit, Qt::Key_Delete);
+    QTest::keyClick(d.form->VersionBox->RegFileEdit, Qt::Key_Delete);
     EXPECT_EQ(d.Value("Classic"), "/v/classic|");
-    EXPECT_EQ(d.form->RegFileEdit->text(), "");
+    EXPECT_EQ(d.form->VersionBox->RegFileEdit->text(), "");
     EXPECT_EQ(d.States(), "1111111");
 }
 
@@ -242,14 +248,14 @@ TEST(SettingsForm, OKHandsOverWhatChangedAndStaysOpenWhenItCannotBeStored) {
         return storable;
     });
     d.prompter.texts.push_back(QString("New"));
-    d.form->AddBtnClick();
+    d.form->VersionBox->AddBtnClick();
     d.prompter.files.push_back(QString("/v/new"));
-    d.form->FolderBrowseBtnClick();
+    d.form->VersionBox->FolderBrowseBtnClick();
     d.Select(3);  // NoBar
     d.prompter.answers.push_back(QMessageBox::Yes);
-    d.form->DeleteBtnClick();
+    d.form->VersionBox->DeleteBtnClick();
     d.Select(0);  // Classic
-    QTest::keyClick(d.form->RegFileEdit, Qt::Key_Delete);
+    QTest::keyClick(d.form->VersionBox->RegFileEdit, Qt::Key_Delete);
     d.form->ReadReplayFactsCheck->setChecked(true);
     EXPECT_EQ(test::ReadFile(d.file), kVersions);
 
@@ -441,10 +447,10 @@ TEST(SettingsDialog, CancelDropsEveryChangeAndOKStoresThemAll) {
         w.prompter.texts.push_back(QString("Fresh"));
         w.prompter.dialogs.push_back([&w, closeWith](QDialog& dialog) {
             TStarcraftSettingsForm& form = Settings(dialog);
-            form.AddBtnClick();
-            form.VersionsList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+            form.VersionBox->AddBtnClick();
+            form.VersionBox->VersionsList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
             w.prompter.answers.push_back(QMessageBox::Yes);
-            form.DeleteBtnClick();
+            form.VersionBox->DeleteBtnClick();
             form.StartColorBtn->PickedColor = 0x123456;
             form.EndColorBtn->PickedColor = 0x654321;
             (form.*closeWith)->click();
@@ -479,8 +485,8 @@ TEST(SettingsDialog, OnAFirstRunVersionsGoWhereTheFirstSaveWritesAndSurviveIt) {
     w.prompter.files.push_back(QString("/v/first"));
     w.prompter.dialogs.push_back([&](QDialog& dialog) {
         TStarcraftSettingsForm& form = Settings(dialog);
-        form.AddBtnClick();
-        form.FolderBrowseBtnClick();
+        form.VersionBox->AddBtnClick();
+        form.VersionBox->FolderBrowseBtnClick();
         form.OKBtn->click();
         return form.result();
     });
@@ -537,6 +543,68 @@ TEST(SettingsDialog, ReadReplayFactsStandsInTheFileOnlyWhileOffAndSurvivesTheSav
     answer(true, true);
     EXPECT_EQ(w.CatalogueText().find("ReadReplayFacts"), std::string::npos) << w.CatalogueText();
     EXPECT_TRUE(w.form->settings().ReadReplayFacts);
+}
+
+TEST(SettingsDialog, FormatMarksAndTheWatchCopyNameAreStoredOnlyWhenSet) {
+    test::StarcraftWindow w(kVersions);
+    const auto answer = [&](std::function<void(VersionsBox&)> edit) {
+        w.prompter.dialogs.push_back([=](QDialog& dialog) {
+            TStarcraftSettingsForm& form = Settings(dialog);
+            edit(*form.VersionBox);
+            form.OKBtn->click();
+            return form.result();
+        });
+        w.form->SettingsBtnClick();
+    };
+    const auto select = [](VersionsBox& box, int row) {
+        box.VersionsList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    };
+    const auto mark = [](VersionsBox& box, int item) {
+        box.FormatCombo->setCurrentIndex(item);
+        box.FormatComboChange(item);  // as the user's choice signals it
+    };
+
+    answer([](VersionsBox& box) {
+        EXPECT_FALSE(box.FormatCombo->isEnabled()) << "no version selected";
+        EXPECT_EQ(box.CopyNameEdit->text(), "!Watch.rep");
+    });
+    EXPECT_EQ(w.CatalogueText(), kVersions);  // untouched: not a byte
+
+    answer([&](VersionsBox& box) {
+        select(box, 0);
+        mark(box, 3);
+        select(box, 3);
+        mark(box, 1);
+        box.CopyNameEdit->setText(" Watch me ");
+    });
+    EXPECT_TRUE(
+        w.CatalogueText().ends_with("EndColor=0\r\nWatchCopyName=Watch me.rep\r\n"
+                                    "VersionFormat:Classic=1.21\r\n"
+                                    "VersionFormat:NoBar=pre-1.18\r\n"))
+        << w.CatalogueText();
+    EXPECT_EQ(w.form->settings().WatchReplay,
+              (WatchReplaySettings{
+                  "Watch me.rep",
+                  {{"Classic", ReplayFormat::From121}, {"NoBar", ReplayFormat::Before118}}}));
+
+    // Shown again with the version they belong to; a deleted version takes its mark along, and
+    // the default name and no marks leave nothing behind.
+    w.prompter.answers.push_back(QMessageBox::Yes);
+    answer([&](VersionsBox& box) {
+        select(box, 1);
+        EXPECT_EQ(box.FormatCombo->currentIndex(), 0);
+        select(box, 0);
+        EXPECT_EQ(box.FormatCombo->currentIndex(), 3);
+        box.DeleteBtnClick();
+        select(box, 2);  // NoBar, now third
+        EXPECT_EQ(box.FormatCombo->currentIndex(), 1);
+        mark(box, 0);
+        box.CopyNameEdit->clear();
+    });
+    std::string expected = kVersions;
+    expected.erase(expected.find("Classic="),
+                   std::string("Classic=/v/classic|/v/classic.reg\r\n").size());
+    EXPECT_EQ(w.CatalogueText(), expected);
 }
 
 }  // namespace

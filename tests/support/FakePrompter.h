@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -42,6 +44,10 @@ public:
     };
     std::vector<TextRequest> textRequests;
     std::vector<QColor> colorPresets;
+    // The pop-up menus: the item to choose by its text (none: dismissed), and the texts of the
+    // items of every menu shown.
+    std::deque<std::optional<QString>> menuChoices;
+    std::vector<QStringList> menus;
 
     QMessageBox::StandardButton Message(QWidget*, Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
@@ -86,6 +92,17 @@ public:
     std::optional<QColor> Color(QWidget*, const QColor& initial) override {
         colorPresets.push_back(initial);
         return Next(colors);
+    }
+    QAction* Menu(QMenu& menu, const QPoint&) override {
+        QStringList items;
+        for (const QAction* item : menu.actions()) items << item->text();
+        menus.push_back(items);
+        const std::optional<QString> choice = Next(menuChoices);
+        if (!choice) return nullptr;
+        for (QAction* item : menu.actions()) {
+            if (item->text() == *choice && item->isEnabled()) return item;
+        }
+        return nullptr;
     }
     int Exec(QDialog& dialog) override {
         if (dialogs.empty()) return QDialog::Rejected;

@@ -79,4 +79,14 @@ std::string GameBytes(std::uint32_t startTime, const std::string& map) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+std::string LayoutBytes(ReplayFormat format, const std::string& map) {
+    const Generation layout = format == ReplayFormat::Before118      ? Generation::Legacy
+                              : format == ReplayFormat::From118To120 ? Generation::Zlib118
+                                                                     : Generation::Modern121;
+    rt::ReplayDraft draft = rt::TwoPlayerGame(layout);
+    draft.header.map = rt::Text(map);
+    const rt::Bytes bytes = rt::Build(draft).bytes;
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 }  // namespace tallowin::test

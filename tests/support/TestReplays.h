@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/WatchReplaySettings.h"
+
 namespace tallowin::test {
 
 // Small replay files for the tests of the window, built byte by byte. Kept apart from Qt: the
@@ -33,5 +35,9 @@ std::string WriteTestReplay(const std::filesystem::path& path, TestReplay replay
 // The bytes of a 1X1 replay, Terran against Zerg on `map`, started at `startTime` (seconds since
 // 1970, UTC).
 std::string GameBytes(std::uint32_t startTime, const std::string& map = "Fighting Spirit");
+
+// The bytes of a small 1X1 replay in the file layout of `format` (1.21 for Unknown), on `map`
+// so that replays of one layout differ.
+std::string LayoutBytes(ReplayFormat format, const std::string& map = "Lost Temple");
 
 }  // namespace tallowin::test

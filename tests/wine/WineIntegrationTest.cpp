@@ -234,5 +234,45 @@ TEST_F(RealWine, RunStarcraftWithoutAProgramToStartSaysSoAndKeepsRunning) {
     }
 }
 
+TEST_F(RealWine, WatchReplaySwitchesByRegeditCopiesTheReplayAndStartsTheGameInItsFolder) {
+    fs::copy_file(TALLOWIN_STAND_IN_EXE, Install() / "Starcraft.exe");
+    SetInstallPath(kStarcraftKey, WindowsInstall());
+    const fs::path registry = window_.folder.path() / "ladder.reg";
+    WriteFile(registry,
+              "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Blizzard Entertainment\\Starcraft]"
+              "\r\n\"Version\"=\"Ladder 1.16.1\"\r\n");
+    RunWine("wineserver", {"-k"});
+    OpenWindow("[\xA9Versions\xA9]\r\nLAN 1.16.10=|\r\nLadder 1.16.1=|" + registry.string() +
+               "\r\n");
+    ASSERT_EQ(window_.form->scPath(), InstallFolder());
+    constexpr char kReplay[] = "a replay \x00\x01\x02 of 1.16.1";
+    const std::string bytes(kReplay, sizeof kReplay - 1);
+    TReplayEntry& entry = window_.form->catalogue().AppendEntry();
+    entry.FileName = WriteFile(window_.folder.path() / "game.rep", bytes);
+    entry.Platform.Version = "1.16.1";
+    window_.form->ReplayList->setCurrentIndex(window_.form->ReplayList->model()->index(0, 0));
+
+    window_.prompter.answers.push_back(QMessageBox::Yes);
+    window_.form->WatchBtnClick();
+    ASSERT_EQ(window_.prompter.messages.size(), 1u) << "only the switch's question";
+    EXPECT_NE(window_.prompter.messages[0].text.indexOf(Text(registry.string())), -1);
+    EXPECT_EQ(ReadFile(Install() / "Maps" / "Replays" / "!Watch.rep"), bytes);
+    EXPECT_EQ(window_.Status(),
+              "Switched to version Ladder 1.16.1. Open \"!Watch.rep\" in "
+              "StarCraft's replay menu");
+    EXPECT_EQ(quits_, 0);
+    EXPECT_TRUE(window_.form->isVisible());
+
+    const fs::path record = Install() / "started.txt";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(record); })) << "the game never started";
+    EXPECT_EQ(ReadFile(record), WindowsInstall() + "\n[" + WindowsInstall() + "\\Starcraft.exe]\n");
+    std::optional<std::string> merged;
+    EXPECT_TRUE(WaitFor([&] {
+        merged = platform::ReadRegistryString(SavedMachineRegistry(), kStarcraftKey, "Version");
+        return merged == "Ladder 1.16.1";
+    })) << "last read: "
+        << merged.value_or("(none)");
+}
+
 }  // namespace
 }  // namespace tallowin
