@@ -46,6 +46,7 @@ class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
+class TStatisticsForm;
 class WatchSession;
 struct OtherOptions;
 class TextCodec;
@@ -117,6 +118,7 @@ public:
     QToolButton* PropertiesBtn = nullptr;
     QToolButton* ExploreBtn = nullptr;
     QToolButton* GamePanelBtn = nullptr;
+    QToolButton* StatisticsBtn = nullptr;
     QToolButton* ImportBtn = nullptr;
     QToolButton* ExportBtn = nullptr;
     QToolButton* DeleteBtn = nullptr;
@@ -141,6 +143,8 @@ public:
     // How the game of the current row went, in a dock below the list (MainFormPanel.cpp).
     QDockWidget* GameDock = nullptr;
     GamePanel* Game = nullptr;
+    // Records by player (MainFormStatistics.cpp); made at its first use.
+    TStatisticsForm* Statistics = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter() { return *services_.fileWriter; }
@@ -189,6 +193,10 @@ public:
     void ExploreBtnClick();
     // Shows or hides the Game panel.
     void GamePanelBtnClick();
+    // Opens the Statistics window; its menu's item saves the list as CSV (the rows and
+    // columns shown, the texts as shown).
+    void StatisticsBtnClick();
+    void ExportListCsvClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void DeleteBtnClick();
@@ -262,6 +270,7 @@ private:
     void BuildList();
     void BuildGameButtons();
     void BuildGamePanel();
+    void BuildStatisticsButton();
     // Puts the game of the current row on the Game panel when it is shown and the row's replay
     // is not the one already there.
     void ShowCurrentGame();

@@ -33,7 +33,7 @@ bool IsSpecial(std::string_view section) {
 class SettingsValues final {
 public:
     void Offer(std::string_view key, std::string_view value) {
-        if (watch_.Offer(key, value)) return;
+        if (watch_.Offer(key, value) || aliases_.Offer(key, value)) return;
         const int k = Index(key);
         if (k >= 0 && !values_[static_cast<unsigned>(k)]) values_[static_cast<unsigned>(k)] = value;
     }
@@ -72,6 +72,7 @@ public:
         const auto inCodePage = Get(kWriteInCodePage);
         settings.WriteInCodePage = inCodePage && ReadIniBool(*inCodePage, false);
         settings.Watch = watch_.Result();
+        settings.Aliases = aliases_.Result();
     }
 
 private:
@@ -115,6 +116,7 @@ private:
 
     std::array<std::optional<std::string>, kColumnCount + 6> values_;
     WatchSettingsReader watch_;
+    AliasSettingsReader aliases_;
 };
 
 std::size_t CountEntrySections(LineReader& reader) {
@@ -213,6 +215,7 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
         out += "\r\n";
     }
     AppendWatchSettings(out, settings.Watch);
+    AppendAliasSettings(out, settings.Aliases);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/AliasSettings.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ColumnLayout.h"
 #include "catalogue/DateTime.h"
@@ -42,6 +43,8 @@ struct CatalogueSettings {
     std::optional<std::int32_t> CodePage;
     // Whether edited texts are written in that code page when they fit; off unless turned on.
     bool WriteInCodePage = false;
+    // Names the statistics count as one player; none unless the user makes a group.
+    AliasGroups Aliases{};
 };
 
 // The settings section's keys of the texts (kept apart from the colours so that each dialog
