@@ -138,7 +138,7 @@ PlayerStatistics PlayerStatistics::Count(std::span<const TReplayEntry> entries,
     for (const TReplayEntry& e : entries) {
         Game g;
         const int slots = SlotsInUse(e.GameType);
-        g.slots = static_cast<std::uint8_t>(slots);
+        g.slotCount = static_cast<std::uint8_t>(slots);
         g.gameType = static_cast<std::uint8_t>(std::clamp(e.GameType, 0, 255));
         g.rating = static_cast<std::uint8_t>(std::clamp(e.Rating, 0, 255));
         int hour = 0, minute = 0, second = 0, ms = 0;
@@ -166,15 +166,15 @@ PlayerStatistics PlayerStatistics::Count(std::span<const TReplayEntry> entries,
         // Each player once per game, however many slots (of one team or both) name them.
         for (std::size_t k = 0; k < 2 * kTeamSlots; ++k) {
             const std::uint32_t p = g.player[k];
-            if (p == kNobody || (k % kTeamSlots) >= g.slots) continue;
+            if (p == kNobody || (k % kTeamSlots) >= g.slotCount) continue;
             bool seen = false;
             for (std::size_t j = 0; j < k && !seen; ++j)
-                seen = g.player[j] == p && (j % kTeamSlots) < g.slots;
+                seen = g.player[j] == p && (j % kTeamSlots) < g.slotCount;
             if (seen) continue;
             bool onWin = false, onLose = false;
             std::array<bool, kRaceRows> raced{};
             for (std::size_t j = 0; j < 2 * kTeamSlots; ++j) {
-                if (g.player[j] != p || (j % kTeamSlots) >= g.slots) continue;
+                if (g.player[j] != p || (j % kTeamSlots) >= g.slotCount) continue;
                 (j < kTeamSlots ? onWin : onLose) = true;
                 raced[g.race[j]] = true;
             }
@@ -235,7 +235,7 @@ PlayerPage PlayerStatistics::Page(std::size_t player) const {
         bool onWin = false, onLose = false;
         std::array<bool, kRaceRows> raced{};
         for (std::size_t j = 0; j < 2 * kTeamSlots; ++j) {
-            if (g.player[j] != me || (j % kTeamSlots) >= g.slots) continue;
+            if (g.player[j] != me || (j % kTeamSlots) >= g.slotCount) continue;
             (j < kTeamSlots ? onWin : onLose) = true;
             raced[g.race[j]] = true;
         }
@@ -261,7 +261,7 @@ PlayerPage PlayerStatistics::Page(std::size_t player) const {
             const bool here = side == 0 ? onWin : onLose;
             if (!here) continue;
             const std::size_t theirs = (1 - side) * kTeamSlots;
-            for (std::size_t s = 0; s < g.slots; ++s) {
+            for (std::size_t s = 0; s < g.slotCount; ++s) {
                 const std::uint32_t o = g.player[theirs + s];
                 if (o == kNobody || o == me ||
                     std::find(met.begin(), met.begin() + metCount, o) != met.begin() + metCount)

@@ -88,7 +88,7 @@ private:
         std::int32_t lengthSeconds = 0;
         std::uint32_t map = 0;
         std::uint8_t gameType = 0;
-        std::uint8_t slots = 1;
+        std::uint8_t slotCount = 1;
         std::uint8_t rating = 0;
         bool winnerNamed = false;
         std::uint32_t player[2 * kTeamSlots]{};

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -132,6 +134,7 @@ TEST(StatisticsWindow, APlayersPageAndItsRowsFilterTheList) {
     stats.PlayerSearchEdit->clear();
 
     const QRect bobCell = stats.PlayerTable->visualRect(players.index(RowOf(players, "bob"), 0));
+    QTest::mouseClick(stats.PlayerTable->viewport(), Qt::LeftButton, {}, bobCell.center());
     QTest::mouseDClick(stats.PlayerTable->viewport(), Qt::LeftButton, {}, bobCell.center());
     ASSERT_TRUE(stats.Page());
     EXPECT_EQ(stats.Page()->summary.record, (GameRecord{4, 3, 1}));
@@ -247,7 +250,7 @@ TEST(StatisticsWindow, AnAliasGroupIsOnePlayerAndIsSavedWithTheCatalogue) {
     EXPECT_EQ(ShownFiles(w),
               (std::vector<std::string>{"/r/1.rep", "/r/2.rep", "/r/4.rep", "/r/6.rep"}));
 
-    w.form->SaveList();
+    ASSERT_TRUE(w.form->close());
     EXPECT_NE(w.CatalogueText().find("Alias1_1=bob\r\nAlias1_2=Smurf\r\n"), std::string::npos);
     w.Open();
     EXPECT_EQ(w.form->settings().Aliases, (AliasGroups{{"bob", "Smurf"}}));
