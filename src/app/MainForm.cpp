@@ -165,7 +165,6 @@ void TMainForm::BuildToolBar() {
     GamePanelBtn = AddButton(QIcon(QStringLiteral(":/icons/game-panel.svg")), "Game panel (F4)",
                              &TMainForm::GamePanelBtnClick);
     BuildStatisticsButton();
-    StatisticsBtn->setFixedWidth(kSplitButtonWidth);
     ToolBar->addSeparator();
     ImportBtn = AddButton(ImageList::kImgImport, "Import entries", &TMainForm::ImportBtnClick);
     ExportBtn = AddButton(ImageList::kImgExport, "Export entries", &TMainForm::ExportBtnClick);

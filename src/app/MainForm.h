@@ -193,8 +193,8 @@ public:
     void ExploreBtnClick();
     // Shows or hides the Game panel.
     void GamePanelBtnClick();
-    // Opens the Statistics window; its menu's item saves the list as CSV (the rows and
-    // columns shown, the texts as shown).
+    // Opens the Statistics window, which also saves the list as CSV (the rows and columns
+    // shown, the texts as shown).
     void StatisticsBtnClick();
     void ExportListCsvClick();
     void ImportBtnClick();

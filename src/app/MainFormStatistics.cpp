@@ -1,5 +1,4 @@
 #include <QHeaderView>
-#include <QMenu>
 #include <QToolButton>
 
 #include "app/MainForm.h"
@@ -18,11 +17,6 @@ namespace tallowin {
 void TMainForm::BuildStatisticsButton() {
     StatisticsBtn = AddButton(QIcon(QStringLiteral(":/icons/statistics.svg")), "Statistics (F7)",
                               &TMainForm::StatisticsBtnClick);
-    auto* menu = new QMenu(StatisticsBtn);
-    menu->addAction(QStringLiteral("Export the list as CSV..."), this,
-                    &TMainForm::ExportListCsvClick);
-    StatisticsBtn->setMenu(menu);
-    StatisticsBtn->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void TMainForm::StatisticsBtnClick() {
@@ -34,6 +28,7 @@ void TMainForm::StatisticsBtnClick() {
             hooks.codePage = [this] { return texts_->CodePage(); };
             hooks.aliases = [this] { return Settings.Aliases; };
             hooks.aliasesChanged = [this](const AliasGroups& groups) { Settings.Aliases = groups; };
+            hooks.exportList = [this] { ExportListCsvClick(); };
             hooks.showGames = [this](const QString& query) {
                 Guarded([this, &query] {
                     FilterBox->setText(query);

@@ -7,7 +7,7 @@ namespace tallowin {
 namespace {
 
 const QColor kErrorBase(255, 214, 214);
-constexpr int kFieldWidth = 176;  // what the toolbar leaves at the first start's width
+constexpr int kFieldWidth = 151;  // what the toolbar leaves at the first start's width
 
 }  // namespace
 

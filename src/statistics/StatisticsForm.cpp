@@ -43,6 +43,8 @@ namespace {
 // A pause after the last change of the catalogue before counting again: adding a folder
 // changes it many times in a row.
 constexpr int kSettleMs = 250;
+// Entries copied for a count between two events: a few milliseconds' work.
+constexpr std::size_t kGatherSlice = 8192;
 
 QString Utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -317,7 +319,16 @@ TStatisticsForm::TStatisticsForm(Catalogue& catalogue, Hooks hooks, QWidget* par
     connect(AliasBtn, &QPushButton::clicked, this, &TStatisticsForm::AliasBtnClick);
     ExportBtn = new QPushButton(QStringLiteral("Export as CSV..."), this);
     ExportBtn->setToolTip(QStringLiteral("Saves the table last used as a CSV file"));
+    // The table that has the keyboard keeps it: it is the one exported.
+    ExportBtn->setFocusPolicy(Qt::NoFocus);
     connect(ExportBtn, &QPushButton::clicked, this, &TStatisticsForm::ExportBtnClick);
+    ExportListBtn = new QPushButton(QStringLiteral("Export the list as CSV..."), this);
+    ExportListBtn->setToolTip(
+        QStringLiteral("Saves the rows and columns the main list shows, as it shows them"));
+    ExportListBtn->setFocusPolicy(Qt::NoFocus);
+    connect(ExportListBtn, &QPushButton::clicked, this, [this] {
+        if (hooks_.exportList) hooks_.exportList();
+    });
     StateLabel = new QLabel(this);
 
     auto* left = new QWidget(this);
@@ -340,6 +351,7 @@ TStatisticsForm::TStatisticsForm(Catalogue& catalogue, Hooks hooks, QWidget* par
     buttons->addWidget(StateLabel, 1);
     buttons->addWidget(AliasBtn);
     buttons->addWidget(ExportBtn);
+    buttons->addWidget(ExportListBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
@@ -347,6 +359,9 @@ TStatisticsForm::TStatisticsForm(Catalogue& catalogue, Hooks hooks, QWidget* par
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     connect(&settle_, &QTimer::timeout, this, &TStatisticsForm::Recount);
+    slice_.setSingleShot(true);
+    slice_.setInterval(0);
+    connect(&slice_, &QTimer::timeout, this, &TStatisticsForm::GatherSlice);
     connect(&watcher_, &QFutureWatcherBase::finished, this, &TStatisticsForm::Counted);
     catalogue_.AddListener(this);
     Recount();
@@ -359,7 +374,10 @@ TStatisticsForm::~TStatisticsForm() {
 
 bool TStatisticsForm::Counting() const { return running_ != 0 || settle_.isActive(); }
 
-void TStatisticsForm::ScheduleRecount() { settle_.start(); }
+void TStatisticsForm::ScheduleRecount() {
+    changedWhileGathering_ = true;
+    settle_.start();
+}
 
 void TStatisticsForm::Recount() {
     settle_.stop();
@@ -367,13 +385,42 @@ void TStatisticsForm::Recount() {
     if (running_ != 0) return;  // counted again when the running count ends
     running_ = asked_;
     StateLabel->setText(QStringLiteral("Counting..."));
-    // The thread reads a copy: the list goes on changing the catalogue meanwhile.
-    std::vector<TReplayEntry> entries;
-    entries.reserve(catalogue_.size());
-    for (std::size_t i = 0; i < catalogue_.size(); ++i) entries.push_back(catalogue_.Entry(i));
+    gathering_.clear();
+    gathering_.reserve(catalogue_.size());
+    changedWhileGathering_ = false;
+    GatherSlice();
+}
+
+void TStatisticsForm::GatherSlice() {
+    if (changedWhileGathering_) {
+        gathering_.clear();
+        changedWhileGathering_ = false;
+    }
+    // The thread reads a copy, as the list goes on changing the catalogue; it is taken in
+    // slices between events so that the list never waits long, and only with the fields the
+    // count reads (not the long paths and comments).
+    const std::size_t end = std::min(catalogue_.size(), gathering_.size() + kGatherSlice);
+    for (std::size_t i = gathering_.size(); i < end; ++i) {
+        const TReplayEntry& e = catalogue_.Entry(i);
+        TReplayEntry& facts = gathering_.emplace_back();
+        facts.Map = e.Map;
+        facts.FileDate = e.FileDate;
+        facts.GameType = e.GameType;
+        facts.Rating = e.Rating;
+        facts.Length = e.Length;
+        const auto used = static_cast<std::size_t>(SlotsInUse(e.GameType));
+        for (std::size_t s = 0; s < used; ++s) {
+            facts.Winners[s] = e.Winners[s];
+            facts.Losers[s] = e.Losers[s];
+        }
+    }
+    if (gathering_.size() < catalogue_.size()) {
+        slice_.start();
+        return;
+    }
     const CodePageNumber codePage = hooks_.codePage ? hooks_.codePage() : kWesternCodePage;
     AliasGroups aliases = hooks_.aliases ? hooks_.aliases() : AliasGroups{};
-    watcher_.setFuture(QtConcurrent::run([entries = std::move(entries), codePage,
+    watcher_.setFuture(QtConcurrent::run([entries = std::exchange(gathering_, {}), codePage,
                                           aliases = std::move(aliases)] {
         // A converter of its own: one serves one thread at a time.
         std::shared_ptr<CodePageConverter> converter = platform::OpenCodePage(codePage);

@@ -57,6 +57,8 @@ public:
         std::function<void(const AliasGroups&)> aliasesChanged;
         // Filters the main list by the query text.
         std::function<void(const QString&)> showGames;
+        // Saves the main list as CSV.
+        std::function<void()> exportList;
     };
 
     TStatisticsForm(Catalogue& catalogue, Hooks hooks, QWidget* parent = nullptr);
@@ -82,6 +84,7 @@ public:
     QChartView* MonthChart = nullptr;
     QPushButton* AliasBtn = nullptr;
     QPushButton* ExportBtn = nullptr;
+    QPushButton* ExportListBtn = nullptr;
     QLabel* StateLabel = nullptr;
 
     // Handlers.
@@ -102,6 +105,8 @@ private:
     void ShowPage(std::size_t player);
     void ShowMonthChart();
     void ScheduleRecount();
+    // Copies the next slice of the catalogue for the count, then starts it on its thread.
+    void GatherSlice();
 
     // CatalogueListener: any change counts again, after a pause.
     void RowsAboutToBeInserted(std::size_t, std::size_t) override {}
@@ -109,7 +114,7 @@ private:
     void RowsAboutToBeRemoved(std::size_t, std::size_t) override {}
     void RowsRemoved() override { ScheduleRecount(); }
     void AboutToReorder() override {}
-    void Reordered(const std::vector<std::size_t>&) override {}
+    void Reordered(const std::vector<std::size_t>&) override { changedWhileGathering_ = true; }
     void AboutToReset() override {}
     void Reset() override { ScheduleRecount(); }
     void EntryChanged(std::optional<std::size_t>) override { ScheduleRecount(); }
@@ -117,6 +122,11 @@ private:
     Catalogue& catalogue_;
     Hooks hooks_;
     QTimer settle_;
+    QTimer slice_;
+    // The facts of the entries copied so far for the next count; a change meanwhile starts
+    // the copy again.
+    std::vector<TReplayEntry> gathering_;
+    bool changedWhileGathering_ = false;
     QFutureWatcher<std::shared_ptr<const PlayerStatistics>> watcher_;
     std::uint64_t asked_ = 0;    // counts started
     std::uint64_t running_ = 0;  // the count the watcher waits for, 0 for none

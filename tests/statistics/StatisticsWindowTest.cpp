@@ -304,7 +304,7 @@ TEST(StatisticsWindow, TablesAndTheListGoToCsvThatPythonReadsBack) {
     w.form->Header->hideSection(kColSize);
     const QString list = QString::fromStdString((w.folder.path() / "list.csv").string());
     w.prompter.files.push_back(list);
-    w.form->ExportListCsvClick();
+    QTest::mouseClick(stats.ExportListBtn, Qt::LeftButton);
     expected.clear();
     QStringList header;
     std::vector<int> columns;

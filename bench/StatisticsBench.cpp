@@ -1,0 +1,103 @@
+// The Statistics window over 100,000 generated entries. Goals: the player table counted in at
+// most 100 ms, one player's page in at most 50 ms, the window opened and painted (counted
+// included) in at most 300 ms. Also shown: how long the list waits while the window takes its
+// copy of the catalogue (the count itself runs on a thread of its own). Each figure is the
+// median of several runs, with the fastest and slowest beside it; wall-clock times, so a machine
+// busy with other work shows more.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "catalogue/CodePage.h"
+#include "platform/CodePages.h"
+#include "statistics/PlayerStatistics.h"
+#include "statistics/StatisticsForm.h"
+#include "support/CatalogueGenerator.h"
+
+namespace tallowin {
+namespace {
+
+constexpr std::size_t kRows = 100'000;
+
+void Report(const char* what, std::vector<double> ms, double goal) {
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("%-44s median %8.1f ms  (fastest %7.1f, slowest %7.1f)  goal %5.0f ms  %s\n", what,
+                median, ms.front(), ms.back(), goal, median <= goal ? "met" : "MISSED");
+}
+
+std::vector<double> Runs(int count, const std::function<void()>& run) {
+    std::vector<double> ms;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    return ms;
+}
+
+}  // namespace
+}  // namespace tallowin
+
+int main(int argc, char** argv) {
+    using namespace tallowin;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QtPrompter prompter;  // nothing in the run asks
+    TMainForm::Services services;
+    services.prompter = &prompter;
+    services.catalogueFolder = folder.path().toStdString() + "/";
+    services.locateStarCraft = [] { return platform::StarCraftInstall{}; };
+    services.animate = false;
+    services.userCodePage = 949;  // texts that are not UTF-8 read as Korean, the costly case
+    TMainForm form(std::move(services));
+    form.resize(1600, 900);
+    form.show();
+    bench::CatalogueGenerator(17).Fill(form.catalogue(), kRows);
+    QCoreApplication::processEvents();
+
+    std::vector<TReplayEntry> entries;
+    for (std::size_t i = 0; i < form.catalogue().size(); ++i)
+        entries.push_back(form.catalogue().Entry(i));
+    const std::shared_ptr<CodePageConverter> converter = platform::OpenCodePage(949);
+    const TextDecoder decode = [converter](std::string_view bytes) {
+        return DisplayText(bytes, *converter);
+    };
+    const AliasGroups aliases = {{"Storm", "Storm2"}};
+
+    PlayerStatistics st;
+    Report("player table (count of 100,000 entries)",
+           Runs(9, [&] { st = PlayerStatistics::Count(entries, decode, aliases); }), 100);
+    std::size_t busiest = 0;
+    for (std::size_t p = 0; p < st.Players().size(); ++p) {
+        if (st.Players()[p].record.games > st.Players()[busiest].record.games) busiest = p;
+    }
+    std::printf("%zu players; the busiest has %d games\n", st.Players().size(),
+                st.Players()[busiest].record.games);
+    Report("one player's page (the busiest player)", Runs(21, [&] { (void)st.Page(busiest); }), 50);
+
+    double copyMs = 0;
+    std::vector<double> open = Runs(7, [&] {
+        delete std::exchange(form.Statistics, nullptr);
+        QElapsedTimer copy;
+        copy.start();
+        form.StatisticsBtnClick();
+        copyMs = std::max(copyMs, static_cast<double>(copy.nsecsElapsed()) / 1e6);
+        while (form.Statistics->Counting())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        form.Statistics->repaint();
+        QCoreApplication::processEvents();
+    });
+    Report("window opened, counted and painted", open, 300);
+    std::printf("%-44s slowest  %8.1f ms\n", "the list waits while the window opens", copyMs);
+    return 0;
+}
