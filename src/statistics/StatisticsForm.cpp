@@ -223,6 +223,10 @@ QTableView* MakeTable(QAbstractItemModel* model, const QString& name, QWidget* p
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    // Fixed sizes: measuring thousands of rows' contents would cost more than the count.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setDefaultSectionSize(
+        table->fontMetrics().horizontalAdvance(QStringLiteral("Losses")) + 24);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
     return table;
@@ -256,7 +260,7 @@ TStatisticsForm::TStatisticsForm(Catalogue& catalogue, Hooks hooks, QWidget* par
     : QWidget(parent, Qt::Window), catalogue_(catalogue), hooks_(std::move(hooks)) {
     setWindowTitle(QStringLiteral("Statistics"));
     setObjectName(QStringLiteral("StatisticsForm"));
-    resize(900, 600);
+    resize(960, 600);
 
     players_ = new PlayerTableModel(this);
     sortedPlayers_ = new QSortFilterProxyModel(this);
@@ -272,6 +276,9 @@ TStatisticsForm::TStatisticsForm(Catalogue& catalogue, Hooks hooks, QWidget* par
     connect(PlayerSearchEdit, &QLineEdit::textChanged, sortedPlayers_,
             &QSortFilterProxyModel::setFilterFixedString);
     PlayerTable = MakeTable(sortedPlayers_, QStringLiteral("Players"), this);
+    PlayerTable->setColumnWidth(PlayerTableModel::kName, 150);
+    PlayerTable->setColumnWidth(PlayerTableModel::kFirst, 90);
+    PlayerTable->setColumnWidth(PlayerTableModel::kLast, 90);
     PlayerTable->setSortingEnabled(true);
     PlayerTable->sortByColumn(PlayerTableModel::kGames, Qt::DescendingOrder);
     connect(PlayerTable, &QTableView::doubleClicked, this, &TStatisticsForm::PlayerTableDblClick);
@@ -299,15 +306,18 @@ TStatisticsForm::TStatisticsForm(Catalogue& catalogue, Hooks hooks, QWidget* par
         QTableView* table = MakeTable(model, QStringLiteral("By ") + name.toLower(), this);
         connect(table, &QTableView::clicked, this, &TStatisticsForm::BreakdownTableClick);
         connect(table, &QTableView::activated, this, &TStatisticsForm::BreakdownTableClick);
+        table->setColumnWidth(BreakdownModel::kLabel, 170);
         BreakdownTables.push_back(table);
         if (name == QStringLiteral("Month")) {
             auto* monthPage = new QSplitter(Qt::Vertical, BreakdownTabs);
             MonthChart = new QChartView(monthPage);
             MonthChart->setRenderHint(QPainter::Antialiasing);
-            MonthChart->setMinimumHeight(180);
+            MonthChart->setMinimumHeight(240);
             MonthChart->setAccessibleName(QStringLiteral("Games and win % by month"));
             monthPage->addWidget(MonthChart);
             monthPage->addWidget(table);
+            monthPage->setStretchFactor(0, 3);
+            monthPage->setStretchFactor(1, 2);
             BreakdownTabs->addTab(monthPage, name);
         } else {
             BreakdownTabs->addTab(table, name);
@@ -542,11 +552,17 @@ void TStatisticsForm::ShowMonthChart() {
     chart->addSeries(winPercent);
     auto* monthAxis = new QBarCategoryAxis;
     monthAxis->append(months);
+    monthAxis->setLabelsAngle(-90);  // whole months, however many
     chart->addAxis(monthAxis, Qt::AlignBottom);
     bars->attachAxis(monthAxis);
     winPercent->attachAxis(monthAxis);
     auto* gamesAxis = new QValueAxis;
     gamesAxis->setRange(0, most);
+    // Whole numbers of games on every line.
+    if (most <= 8)
+        gamesAxis->setTickCount(most + 1);
+    else
+        gamesAxis->applyNiceNumbers();
     gamesAxis->setLabelFormat(QStringLiteral("%d"));
     gamesAxis->setTitleText(QStringLiteral("Games"));
     chart->addAxis(gamesAxis, Qt::AlignLeft);
