@@ -3,13 +3,16 @@
 // included) in at most 300 ms. Also shown: how long the list waits while the window takes its
 // copy of the catalogue (the count itself runs on a thread of its own). Each figure is the
 // median of several runs, with the fastest and slowest beside it; wall-clock times, so a machine
-// busy with other work shows more.
+// busy with other work shows more, so the processor time of the whole process (both threads)
+// is shown beside each: what the wall-clock time comes to on an idle machine, as the steps run
+// one after the other.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <span>
 #include <vector>
@@ -26,22 +29,42 @@ namespace {
 
 constexpr std::size_t kRows = 100'000;
 
-void Report(const char* what, std::vector<double> ms, double goal) {
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("%-44s median %8.1f ms  (fastest %7.1f, slowest %7.1f)  goal %5.0f ms  %s\n", what,
-                median, ms.front(), ms.back(), goal, median <= goal ? "met" : "MISSED");
+double ProcessorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-std::vector<double> Runs(int count, const std::function<void()>& run) {
-    std::vector<double> ms;
+struct Times {
+    std::vector<double> wall, processor;
+};
+
+double Median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void Report(const char* what, const Times& t, double goal) {
+    const double median = Median(t.wall);
+    std::printf(
+        "%-40s median %7.1f ms (fastest %6.1f, slowest %6.1f), processor %6.1f ms; "
+        "goal %4.0f ms %s\n",
+        what, median, *std::min_element(t.wall.begin(), t.wall.end()),
+        *std::max_element(t.wall.begin(), t.wall.end()), Median(t.processor), goal,
+        median <= goal ? "met" : "MISSED");
+}
+
+Times Runs(int count, const std::function<void()>& run) {
+    Times t;
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
+        const double processor = ProcessorMs();
         timer.start();
         run();
-        ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        t.wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        t.processor.push_back(ProcessorMs() - processor);
     }
-    return ms;
+    return t;
 }
 
 }  // namespace
@@ -86,7 +109,7 @@ int main(int argc, char** argv) {
     Report("one player's page (the busiest player)", Runs(21, [&] { (void)st.Page(busiest); }), 50);
 
     double copyMs = 0;
-    std::vector<double> open = Runs(7, [&] {
+    const Times open = Runs(7, [&] {
         delete std::exchange(form.Statistics, nullptr);
         QElapsedTimer copy;
         copy.start();
