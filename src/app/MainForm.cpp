@@ -31,6 +31,7 @@
 #include "platform/FileManager.h"
 #include "platform/GameLauncher.h"
 #include "search/ListFilterModel.h"
+#include "statistics/StatisticsForm.h"
 #include "view/ImageList.h"
 #include "view/QtText.h"
 #include "view/ReplayListDelegate.h"
@@ -105,7 +106,9 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 
 TMainForm::~TMainForm() {
     StopWatching();
-    // The list and its model hold on to the catalogue, a member that goes before the children.
+    // The list and its model hold on to the catalogue, a member that goes before the children;
+    // so does the Statistics window.
+    delete std::exchange(Statistics, nullptr);
     delete std::exchange(ReplayList, nullptr);
     delete std::exchange(Filter, nullptr);
     delete model_;
@@ -161,6 +164,7 @@ void TMainForm::BuildToolBar() {
                            &TMainForm::ExploreBtnClick);
     GamePanelBtn = AddButton(QIcon(QStringLiteral(":/icons/game-panel.svg")), "Game panel (F4)",
                              &TMainForm::GamePanelBtnClick);
+    BuildStatisticsButton();
     ToolBar->addSeparator();
     ImportBtn = AddButton(ImageList::kImgImport, "Import entries", &TMainForm::ImportBtnClick);
     ExportBtn = AddButton(ImageList::kImgExport, "Export entries", &TMainForm::ExportBtnClick);
@@ -605,6 +609,7 @@ bool TMainForm::ReplayListKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_F2: RenameFilesClick(); return true;
         case Qt::Key_F3: FindNextBtnClick(); return true;
         case Qt::Key_F4: GamePanelBtnClick(); return true;
+        case Qt::Key_F7: StatisticsBtnClick(); return true;
         default: return false;
     }
 }

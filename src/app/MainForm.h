@@ -50,6 +50,7 @@ class LinkOpener;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
+class TStatisticsForm;
 class WatchSession;
 struct OtherOptions;
 class TextCodec;
@@ -121,6 +122,7 @@ public:
     QToolButton* PropertiesBtn = nullptr;
     QToolButton* ExploreBtn = nullptr;
     QToolButton* GamePanelBtn = nullptr;
+    QToolButton* StatisticsBtn = nullptr;
     QToolButton* ImportBtn = nullptr;
     QToolButton* ExportBtn = nullptr;
     QToolButton* DeleteBtn = nullptr;
@@ -151,6 +153,8 @@ public:
     // How the game of the current row went, in a dock below the list (MainFormPanel.cpp).
     QDockWidget* GameDock = nullptr;
     GamePanel* Game = nullptr;
+    // Records by player (MainFormStatistics.cpp); made at its first use.
+    TStatisticsForm* Statistics = nullptr;
 
     Prompter& prompter() { return *services_.prompter; }
     AtomicFileWriter& fileWriter() { return *services_.fileWriter; }
@@ -199,6 +203,10 @@ public:
     void ExploreBtnClick();
     // Shows or hides the Game panel.
     void GamePanelBtnClick();
+    // Opens the Statistics window, which also saves the list as CSV (the rows and columns
+    // shown, the texts as shown).
+    void StatisticsBtnClick();
+    void ExportListCsvClick();
     void ImportBtnClick();
     void ExportBtnClick();
     void DeleteBtnClick();
@@ -289,6 +297,7 @@ private:
     QString UndoBatch(const JournalBatch& batch);
     void ResumeInterruptedMoves();
     void BuildGamePanel();
+    void BuildStatisticsButton();
     // Puts the game of the current row on the Game panel when it is shown and the row's replay
     // is not the one already there.
     void ShowCurrentGame();

@@ -33,7 +33,9 @@ bool IsSpecial(std::string_view section) {
 class SettingsValues final {
 public:
     void Offer(std::string_view key, std::string_view value) {
-        if (watch_.Offer(key, value) || watchReplay_.Offer(key, value)) return;
+        if (watch_.Offer(key, value) || watchReplay_.Offer(key, value) ||
+            aliases_.Offer(key, value))
+            return;
         const int k = Index(key);
         if (k >= 0 && !values_[static_cast<unsigned>(k)]) values_[static_cast<unsigned>(k)] = value;
     }
@@ -73,6 +75,7 @@ public:
         settings.WriteInCodePage = inCodePage && ReadIniBool(*inCodePage, false);
         settings.Watch = watch_.Result();
         settings.WatchReplay = watchReplay_.Result();
+        settings.Aliases = aliases_.Result();
     }
 
 private:
@@ -117,6 +120,7 @@ private:
     std::array<std::optional<std::string>, kColumnCount + 6> values_;
     WatchSettingsReader watch_;
     WatchReplaySettingsReader watchReplay_;
+    AliasSettingsReader aliases_;
 };
 
 std::size_t CountEntrySections(LineReader& reader) {
@@ -216,6 +220,7 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
     }
     AppendWatchSettings(out, settings.Watch);
     AppendWatchReplaySettings(out, settings.WatchReplay);
+    AppendAliasSettings(out, settings.Aliases);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/AliasSettings.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/ColumnLayout.h"
 #include "catalogue/DateTime.h"
@@ -45,6 +46,8 @@ struct CatalogueSettings {
     bool WriteInCodePage = false;
     // The name "Watch replay" copies under and the formats the versions are marked for.
     WatchReplaySettings WatchReplay{};
+    // Names the statistics count as one player; none unless the user makes a group.
+    AliasGroups Aliases{};
 };
 
 // The settings section's keys of the texts (kept apart from the colours so that each dialog

@@ -250,6 +250,7 @@ struct CatalogueMerger {
         merged.CodePage = Pick(mine.CodePage, base.CodePage, theirs.CodePage);
         merged.WriteInCodePage =
             Pick(mine.WriteInCodePage, base.WriteInCodePage, theirs.WriteInCodePage);
+        merged.Aliases = Pick(mine.Aliases, base.Aliases, theirs.Aliases);
         return merged;
     }
 

@@ -27,6 +27,51 @@ bool FilterQuery::Holds(const Term& t, const FilterRecord& r, bool fileMissing) 
                                        (r.winnerRaces == t.otherRaces && r.loserRaces == t.races));
         case Kind::Dead:
             return fileMissing;
+        case Kind::Exact:
+            return TrimName(r.Span(t.from, t.to)) == t.needle;
+        case Kind::Player:
+            return HoldsPlayer(t, r);
+    }
+    return false;
+}
+
+bool FilterQuery::HoldsPlayer(const Term& t, const FilterRecord& r) {
+    const auto slots = static_cast<std::size_t>(SlotsInUse(r.gameType));
+    // The names of both teams by slot: the winners', then the losers'.
+    std::array<std::array<std::string_view, kTeamSlots>, 2> names{};
+    const std::array<std::string_view, 2> teams = {r.Winners(), r.Losers()};
+    for (std::size_t side = 0; side < 2; ++side) {
+        std::string_view rest = teams[side];
+        for (std::size_t s = 0; s < slots; ++s) {
+            const std::size_t end = std::min(rest.find('\0'), rest.size());
+            names[side][s] = TrimName(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    }
+    const auto named = [](const std::vector<std::string>& list, std::string_view name) {
+        return !name.empty() && std::find(list.begin(), list.end(), name) != list.end();
+    };
+    const auto raceBit = [&r](std::size_t side, std::size_t slot) {
+        const unsigned race = (r.slotRaces >> (side * 8 + slot * 2)) & 3u;
+        return static_cast<std::uint8_t>(race < 3 ? 1u << race : kOtherRaceBit);
+    };
+    for (std::size_t side = 0; side < 2; ++side) {
+        if ((side == 0 && t.from == FilterRecord::kLosersStart) ||
+            (side == 1 && t.to == FilterRecord::kLosersStart))
+            continue;
+        const std::size_t other = 1 - side;
+        for (std::size_t s = 0; s < slots; ++s) {
+            if (!named(t.names, names[side][s])) continue;
+            if (t.races != 0 && (raceBit(side, s) & t.races) == 0) continue;
+            if (t.otherRaces != 0 && (r.gameType != 0 || names[other][0].empty() ||
+                                      (raceBit(other, 0) & t.otherRaces) == 0))
+                continue;
+            if (!t.opponents.empty() &&
+                std::none_of(names[other].begin(), names[other].begin() + slots,
+                             [&](std::string_view n) { return named(t.opponents, n); }))
+                continue;
+            return true;
+        }
     }
     return false;
 }
@@ -148,6 +193,12 @@ bool FilterQuery::Within(const Term& narrow, const Term& wide) {
             return narrow.races == wide.races && narrow.otherRaces == wide.otherRaces;
         case Kind::Dead:
             return true;
+        case Kind::Exact:
+            return narrow.from == wide.from && narrow.to == wide.to && narrow.needle == wide.needle;
+        case Kind::Player:
+            return narrow.from == wide.from && narrow.to == wide.to && narrow.races == wide.races &&
+                   narrow.otherRaces == wide.otherRaces && narrow.names == wide.names &&
+                   narrow.opponents == wide.opponents;
     }
     return false;
 }

@@ -43,6 +43,13 @@ struct QueryError {
 //                   "date=2024-05" mean within it, ">" after it, ">=" from its start, "<" before
 //                   it, "<=" up to its end; a day also as the list shows it ("13/12/24"), when
 //                   the caller tells the list's date form
+//   p=bob  w=  l=   a player whose whole name is bob (blanks at either end aside); several
+//                   names with "|" (p=bob|bobby, one player under several names); after a "/"
+//                   what that player was: a race (p=bob/z), a 1x1 matchup from the player's
+//                   side (p=bob/zvt: bob Zerg against a named Terran), or the other team
+//                   holding a name (p=bob/vs:alice); a name with blanks, "|" or "/" is quoted
+//                   (p="lee jae"/t), a quote inside quotes doubled
+//   map="lost temple"  the whole map name; map="" a game without a map
 //   bw  sc          Brood War, or StarCraft
 //   dead            the file is missing (the caller tells, the query reads no file)
 //   -term           any term negated: "-gg", "-p:bob", "-dead", -"good game"
@@ -101,7 +108,7 @@ public:
     const std::vector<QueryError>& Errors() const { return errors_; }
 
     // How a parsed term is held; only the parser and the match look at it.
-    enum class Kind : std::uint8_t { Text, Range, Broodwar, Race, Matchup, Dead };
+    enum class Kind : std::uint8_t { Text, Range, Broodwar, Race, Matchup, Dead, Exact, Player };
 
     struct Term {
         Kind kind = Kind::Text;
@@ -115,14 +122,20 @@ public:
         std::int32_t low = 0;
         std::int32_t high = 0;
         // Race: the races looked for, one bit each; Matchup: the races of the two sides.
+        // Player: the player's race and the lone opponent's in a 1x1 (0: any).
         std::uint8_t races = 0;
         std::uint8_t otherRaces = 0;
+        // Player: the folded names of the player (in the slots from `from` to `to`), and those
+        // of which one must stand on the other team (empty: any).
+        std::vector<std::string> names;
+        std::vector<std::string> opponents;
     };
 
 private:
     friend class FilterQueryParser;
 
     static bool Holds(const Term& term, const FilterRecord& record, bool fileMissing);
+    static bool HoldsPlayer(const Term& term, const FilterRecord& record);
     // Tests the rows whose flag is 1 and clears the flags of those that do not match; returns
     // how many match.
     std::size_t Sweep(std::span<const FilterRecord> records,

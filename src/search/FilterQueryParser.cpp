@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/DateTime.h"
 #include "search/FilterQuery.h"
@@ -210,6 +213,56 @@ std::optional<std::int32_t> GameTypeCode(std::string_view v) {
     return v[0] - '1';
 }
 
+// Splits `value` at each `separator` outside quotes.
+std::vector<std::string_view> SplitUnquoted(std::string_view value, char separator) {
+    std::vector<std::string_view> parts;
+    bool quoted = false;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '"') quoted = !quoted;
+        if (!quoted && value[i] == separator) {
+            parts.push_back(value.substr(from, i - from));
+            from = i + 1;
+        }
+    }
+    parts.push_back(value.substr(from));
+    return parts;
+}
+
+// The text of a value with its quotes taken away; two quotes within quotes are one.
+std::string Unquote(std::string_view value) {
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '"') {
+            out += value[i];
+        } else if (quoted && i + 1 < value.size() && value[i + 1] == '"') {
+            out += '"';
+            ++i;
+        } else {
+            quoted = !quoted;
+        }
+    }
+    return out;
+}
+
+// A name as a whole-name term compares it: folded, without blanks at either end, no NUL.
+std::string NameNeedle(std::string_view value) {
+    std::string needle = Folded(TrimName(Unquote(value)));
+    std::replace(needle.begin(), needle.end(), '\0', ' ');
+    return needle;
+}
+
+// The names of "bob|bobby", each as NameNeedle makes it; empty ones are left out.
+std::vector<std::string> NameNeedles(std::string_view value) {
+    std::vector<std::string> names;
+    for (const std::string_view part : SplitUnquoted(value, '|')) {
+        std::string name = NameNeedle(part);
+        if (!name.empty()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 // Why a value is refused; a date's names the list's form too, when it is known.
 std::string ValueError(Field f, const FormatSettings* listDates) {
     switch (f) {
@@ -316,8 +369,63 @@ private:
         if (!Keyword(LowerAscii(word))) AddText(kAnywhere, word);
     }
 
+    // Where a value starting at `from` ends: at the first blank outside quotes.
+    std::size_t ValueEnd(std::size_t from) const {
+        bool quoted = false;
+        for (; from < s_.size(); ++from) {
+            if (s_[from] == '"') quoted = !quoted;
+            if (!quoted && BlankAt(from) != 0) break;
+        }
+        return from;
+    }
+
+    // A whole-name term: "map=" a map, "p=" "w=" "l=" a player (see FilterQuery.h).
+    void WholeNameTerm(const FieldName& field, std::string_view value) {
+        if (value.empty()) return;
+        FilterQuery::Term t;
+        t.from = field.from;
+        t.to = field.to;
+        if (field.from == R::kMapStart) {
+            t.kind = FilterQuery::Kind::Exact;
+            t.needle = NameNeedle(value);
+            return Add(std::move(t), field.cost);
+        }
+        t.kind = FilterQuery::Kind::Player;
+        const std::vector<std::string_view> parts = SplitUnquoted(value, '/');
+        t.names = NameNeedles(parts.front());
+        if (t.names.empty()) return;
+        for (std::size_t k = 1; k < parts.size(); ++k) {
+            const std::string_view part = parts[k];
+            if (part.empty()) continue;  // still being typed
+            const std::string lower = LowerAscii(part);
+            if (lower.starts_with("vs:")) {
+                t.opponents = NameNeedles(part.substr(3));
+            } else if (const auto race = RaceBit(lower)) {
+                t.races = *race;
+            } else if (const auto sides =
+                           lower.size() == 3 && lower[1] == 'v'
+                               ? std::pair(RaceBit(lower.substr(0, 1)), RaceBit(lower.substr(2, 1)))
+                               : std::pair(std::optional<std::uint8_t>(),
+                                           std::optional<std::uint8_t>());
+                       sides.first && sides.second) {
+                // Random (r) is a side here too: a player's page counts it as a race.
+                t.races = *sides.first;
+                t.otherRaces = *sides.second;
+            } else {
+                return Error("After \"/\" comes a race (z), a matchup (zvt) or vs:name");
+            }
+        }
+        Add(std::move(t), field.cost);
+    }
+
     // A field term whose name ends at `p`; `field` is null for a name the language lacks.
     void FieldTerm(const FieldName* field, const std::string& name, std::size_t p) {
+        if (field && s_[p] == '=' && field->field == Field::Text &&
+            (field->from == R::kMapStart || field->from == R::kWinnersStart ||
+             field->from == R::kLosersStart)) {
+            i_ = ValueEnd(p + 1);
+            return WholeNameTerm(*field, s_.substr(p + 1, i_ - p - 1));
+        }
         Op op = Op::Within;
         bool opAllowed = true;
         std::size_t v = p;

@@ -19,6 +19,8 @@ std::uint8_t RacesInUse(const std::array<TTeamPlayer, kTeamSlots>& team, int slo
     return bits;
 }
 
+unsigned RaceClass(std::uint8_t race) { return race <= kZerg ? race : 3u; }
+
 // The record of the entry without its texts, which go to `t` (emptied first); the bounds count
 // from the start of `t`.
 template <typename Append>
@@ -68,6 +70,12 @@ FilterRecord Build(const TReplayEntry& e, std::string& t, Append&& append) {
     r.winnerRaces = RacesInUse(e.Winners, slots);
     r.loserRaces = RacesInUse(e.Losers, slots);
     r.broodwar = e.Platform.Broodwar;
+    for (int s = 0; s < slots; ++s) {
+        const auto slot = static_cast<std::size_t>(s);
+        r.slotRaces =
+            static_cast<std::uint16_t>(r.slotRaces | RaceClass(e.Winners[slot].Race) << (2 * s) |
+                                       RaceClass(e.Losers[slot].Race) << (8 + 2 * s));
+    }
     return r;
 }
 

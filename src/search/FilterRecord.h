@@ -50,6 +50,9 @@ struct FilterRecord {
     std::uint8_t winnerRaces = 0;
     std::uint8_t loserRaces = 0;
     bool broodwar = false;
+    // The race of each slot in use, two bits each (0 to 2 the race, 3 any other code): the
+    // winners' slots from bit 0, the losers' from bit 8. Lets a term tie a race to a name.
+    std::uint16_t slotRaces = 0;
 
     FilterRecord() = default;
     // A copy of a record with its own texts has its own copy of them; one of a table's records

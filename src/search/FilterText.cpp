@@ -142,4 +142,11 @@ bool ContainsBytes(std::string_view haystack, std::string_view needle) {
     return false;
 }
 
+std::string_view TrimName(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace tallowin

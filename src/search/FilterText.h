@@ -28,6 +28,10 @@ char32_t FoldCase(char32_t c);
 void AppendFolded(std::string& out, std::string_view utf8);
 std::string Folded(std::string_view utf8);
 
+// The text without the blanks and control characters (bytes up to 0x20) at either end: a name
+// as players and maps are told apart, so that "bob " and "bob" are one player.
+std::string_view TrimName(std::string_view text);
+
 // Whether `needle` occurs in `haystack`, byte for byte; an empty needle occurs everywhere. The
 // filter's one search: it scans the texts of every row at each keystroke, so on x86-64 it looks
 // at 16 places at a time for the needle's first and last byte.

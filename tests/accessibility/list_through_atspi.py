@@ -25,7 +25,7 @@ EXPECTED_ROWS = [
 
 EXPECTED_BUTTONS = [
     "Add", "Add whole directory of replays", "Properties", "Explore folder with this replay",
-    "Game panel", "Import entries", "Export entries", "Delete", "Delete File",
+    "Game panel", "Statistics", "Import entries", "Export entries", "Delete", "Delete File",
     "Clean dead and duplicate files", "Find moved replays", "Select duplicate games",
     "Read game facts again", "Find",
     "Find Next", "Settings", "Run Starcraft", "Watch replay in its version",

@@ -59,7 +59,8 @@ TEST(MainForm, ToolbarHoldsItsButtonsInOrderWithTheirHints) {
     }
     EXPECT_EQ(hints.join(", ").toStdString(),
               "Add (Ctrl+N), Add whole directory of replays, Properties (Enter) (off), "
-              "Explore folder with this replay (Ctrl+E) (off), Game panel (F4), |, Import entries, "
+              "Explore folder with this replay (Ctrl+E) (off), Game panel (F4), Statistics (F7), |, "
+              "Import entries, "
               "Export entries (off), |, Delete (Del) (off), Delete File (off), "
               "Clean dead and duplicate files, Find moved replays, Select duplicate games, "
               "Read game facts again (off), |, "

@@ -107,6 +107,42 @@ TEST_F(CatalogueFile, ASavedFileComesBackByteForByte) {
     EXPECT_TRUE(ReadFile(path) == bytes);
 }
 
+TEST_F(CatalogueFile, AliasGroupsAreKeptOnlyWhileThereAreSome) {
+    const std::string sample = TALLOWIN_SOURCE_DIR "/resources/sample/Replays.dat";
+    const std::string bytes = ReadFile(sample);
+    WriteFile(path, bytes);
+    Load();
+    EXPECT_TRUE(settings.Aliases.empty());
+    settings.Aliases = {{"bob", "Smurf 2"}, {"이영호", "Flash", "[KT]Lee"}};
+    Save();
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("Alias1_1=bob\r\nAlias1_2=Smurf 2\r\nAlias2_1=이영호\r\n"
+                        "Alias2_2=Flash\r\nAlias2_3=[KT]Lee\r\n["),
+              std::string::npos);
+    const AliasGroups saved = settings.Aliases;
+    settings.Aliases.clear();
+    Load();
+    EXPECT_EQ(settings.Aliases, saved);
+
+    // The settings dialog's writes leave them as they are.
+    WriteSettingsChoices(path, settings, {}, platform::SystemFileWriter());
+    Load();
+    EXPECT_EQ(settings.Aliases, saved);
+
+    // Without groups the file is again what it was, byte for byte.
+    settings.Aliases.clear();
+    Save();
+    EXPECT_TRUE(ReadFile(path) == bytes);
+}
+
+TEST_F(CatalogueFile, AliasKeysCloseGapsAndIgnoreWhatIsNoAlias) {
+    WriteFile(path, "[" + kS +
+                        "]\r\nAlias3_2=c\r\nalias1_1=a\r\nAlias3_1=b\r\nAlias3_1=late\r\n"
+                        "Alias1_2=\r\nAlias0_1=x\r\nAlias1=x\r\nAliasX_1=x\r\nAlias2_01=x\r\n");
+    Load();
+    EXPECT_EQ(settings.Aliases, (AliasGroups{{"a"}, {"b", "c"}}));
+}
+
 TEST_F(CatalogueFile, FirstSaveWithoutAFileWritesSettingsOnly) {
     Save();
     const IniFile ini = IniFile::Read(path);

@@ -214,5 +214,24 @@ TEST(CatalogueMerge, SettingsTakeWhatEachSideChanged) {
     EXPECT_EQ(merged.Columns.Width(3), 99);
 }
 
+TEST(CatalogueMerge, AliasGroupsFollowTheSideThatChangedThem) {
+    Catalogue none;
+    CatalogueSettings loaded;
+    loaded.Aliases = {{"bob", "smurf"}};
+    const CatalogueBase base(none, loaded, FileStamp{});
+    CatalogueSettings unchanged = loaded;
+    CatalogueSettings grown = loaded;
+    grown.Aliases.push_back({"al", "alf"});
+    CatalogueSettings cleared = loaded;
+    cleared.Aliases.clear();
+
+    // The other writer's groups stay when this window left them alone, neither lost nor doubled.
+    EXPECT_EQ(MergeCatalogues(base, none, unchanged, none, grown).Settings.Aliases, grown.Aliases);
+    EXPECT_EQ(MergeCatalogues(base, none, grown, none, unchanged).Settings.Aliases, grown.Aliases);
+    EXPECT_EQ(MergeCatalogues(base, none, grown, none, grown).Settings.Aliases, grown.Aliases);
+    // Both changed them: this window's groups win, as for every setting.
+    EXPECT_TRUE(MergeCatalogues(base, none, cleared, none, grown).Settings.Aliases.empty());
+}
+
 }  // namespace
 }  // namespace tallowin

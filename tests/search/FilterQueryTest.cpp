@@ -162,6 +162,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"file:\"pro games\\final\"", "A"}, LanguageCase{"map:", "ABCDE"},
                       LanguageCase{"p:\"\"", "ABCDE"}));
 
+// Whole names: a player (with the race played, a 1x1 matchup from that player's side, an
+// opponent) or a map, compared without case and without blanks at the ends.
+INSTANTIATE_TEST_SUITE_P(
+    WholeNames, FilterLanguage,
+    ::testing::Values(
+        LanguageCase{"p=boxer", "A"}, LanguageCase{"p=box", ""}, LanguageCase{"P=BOXER", "A"},
+        LanguageCase{"p=boxer|bisu", "AC"}, LanguageCase{"w=yellow", ""},
+        LanguageCase{"l=yellow", "A"}, LanguageCase{"p=luna", "E"}, LanguageCase{"p=rené", "D"},
+        LanguageCase{"p=hidden", ""}, LanguageCase{"-p=boxer", "BCDE"},
+        LanguageCase{"p=\"boxer\"", "A"}, LanguageCase{"p=\" boxer \"", "A"},
+        LanguageCase{"p=이윤열", "B"}, LanguageCase{"p=boxer/t", "A"},
+        LanguageCase{"p=boxer/z", ""}, LanguageCase{"p=boxer/tvz", "A"},
+        LanguageCase{"p=yellow/zvt", "A"}, LanguageCase{"p=yellow/tvz", ""},
+        LanguageCase{"p=flash/t", "E"}, LanguageCase{"p=flash/tvz", ""},
+        LanguageCase{"w=flash/t", "E"}, LanguageCase{"l=flash/t", ""},
+        LanguageCase{"p=nada/vs:july", "B"}, LanguageCase{"p=nada/vs:이윤열", ""},
+        LanguageCase{"p=july/vs:nada|stork", "B"}, LanguageCase{"p=nada/t/vs:july", "B"},
+        LanguageCase{"p=nada/z/vs:july", ""}, LanguageCase{"p=boxer/TvZ/vs:yellow", "A"},
+        LanguageCase{"map=\"lost temple\"", ""}, LanguageCase{"map=\"THE LOST TEMPLE\"", "A"},
+        LanguageCase{"map=luna", "B"}, LanguageCase{"map=temple", ""}, LanguageCase{"map=\"\"", ""},
+        LanguageCase{"-map=luna", "ACDE"},
+        // Halfway through typing.
+        LanguageCase{"p=", "ABCDE"}, LanguageCase{"p=boxer/", "A"},
+        LanguageCase{"p=boxer/vs:", "A"}, LanguageCase{"map=", "ABCDE"}));
+
 INSTANTIATE_TEST_SUITE_P(
     GameFacts, FilterLanguage,
     ::testing::Values(LanguageCase{"type:2x2", "B"}, LanguageCase{"type:2v2", "B"},
@@ -227,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"foo:bar", 0, 7, "ABCDE"}, ErrorCase{"temple foo:bar", 7, 7, "AD"},
         ErrorCase{"-foo:bar temple", 0, 8, "AD"}, ErrorCase{"http://example", 0, 14, "ABCDE"},
         ErrorCase{"temple foo:\"a b\" lost", 7, 9, "A"}, ErrorCase{"foo:", 0, 4, "ABCDE"},
-        ErrorCase{"map>x", 0, 5, "ABCDE"}, ErrorCase{"p=bob bw", 0, 5, "ABCE"},
+        ErrorCase{"map>x", 0, 5, "ABCDE"}, ErrorCase{"c=bob bw", 0, 5, "ABCE"},
+        ErrorCase{"p=boxer/x bw", 0, 9, "ABCE"}, ErrorCase{"p=boxer/vsx", 0, 11, "ABCDE"},
         ErrorCase{"type:5x5", 0, 8, "ABCDE"}, ErrorCase{"type:1x2", 0, 8, "ABCDE"},
         ErrorCase{"type:2", 0, 6, "ABCDE"}, ErrorCase{"race:x", 0, 6, "ABCDE"},
         ErrorCase{"rating>=11", 0, 10, "ABCDE"}, ErrorCase{"rating>=eleven", 0, 14, "ABCDE"},
@@ -376,6 +402,9 @@ TEST(FilterQuery, NarrowsWhenEveryEarlierTermHasOneThatAsksAsMuch) {
         {"bw", "-bw", false},
         {"p", "p:", false},  // the field without a value is skipped: everything shows again
         {"dead gg", "gg dead x", true},
+        {"p=bob", "p=bob map=x", true},
+        {"p=bob", "p=bobby", false},  // a whole name: another name, other games
+        {"p=bob/z", "p=bob/zvt", false},
         {"gg", "", false},
     };
     for (const auto& c : cases) {
