@@ -7,7 +7,10 @@ namespace tallowin {
 namespace {
 
 const QColor kErrorBase(255, 214, 214);
-constexpr int kFieldWidth = 151;  // what the toolbar leaves at the first start's width
+// What the toolbar leaves at the first start's width; a wider window widens the field up to the
+// most a query needs.
+constexpr int kFieldMinWidth = 124;
+constexpr int kFieldMaxWidth = 360;
 
 }  // namespace
 
@@ -20,7 +23,9 @@ FilterField::FilterField(QWidget* parent) : QLineEdit(parent) {
     // The clear button is a button of its own to screen readers; it needs a name.
     for (QToolButton* button : findChildren<QToolButton*>())
         button->setAccessibleName(QStringLiteral("Clear filter"));
-    setFixedWidth(kFieldWidth);
+    setMinimumWidth(kFieldMinWidth);
+    setMaximumWidth(kFieldMaxWidth);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     connect(this, &QLineEdit::textChanged, &settle_, qOverload<>(&QTimer::start));

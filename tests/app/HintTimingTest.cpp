@@ -99,7 +99,7 @@ TEST(HintTiming, EveryHintOfTheProgramAppearsAfter100msAndStaysFiveSeconds) {
                                                        {"colour cells", settings.BackgroundColor},
                                                        {"colour menu", settings.FormatBackground}};
     for (const auto& [name, widget] : others) hinted.emplace_back(name, widget);
-    ASSERT_EQ(hinted.size(), 28u);  // 20 toolbar buttons and the others
+    ASSERT_EQ(hinted.size(), 29u);  // 21 toolbar buttons and the others
     for (const auto& [name, widget] : hinted) {
         widget->ensurePolished();
         EXPECT_EQ(widget->toolTipDuration(), 5000) << name.toStdString();
