@@ -275,6 +275,8 @@ private:
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     QToolButton* AddButton(const QIcon& icon, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
+    // The window's size and place, and where the Game panel is, for the next start.
+    void RememberWindowPlace();
     // Reads texts as the settings say (the code page stored, or the locale's).
     void ApplyTextSettings();
     int SavedColumnWidth(int column) const;
