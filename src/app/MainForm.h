@@ -43,6 +43,7 @@ class FilterField;
 class GamePanel;
 class ListFilterModel;
 class LinkOpener;
+class MapNameList;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
@@ -294,6 +295,9 @@ private:
     // Writes what OK in the settings dialog chose, then applies it; throws WriteError.
     void StoreSettings(const OtherOptions& options);
     void SwitchToVersionOf(const QAction& item);
+    // The map names the Add Replay dialog offers, kept from one dialog to the next; made at the
+    // first dialog (MainFormEditing.cpp).
+    MapNameList& MapNames();
     // The way out of a close that cannot save where it should: `reason` says why. True when
     // the window may close.
     bool OfferWayOut(const QString& reason, Prompter::Icon icon);
@@ -324,6 +328,7 @@ private:
     std::filesystem::file_time_type watchFinishedAt_{};
     CatalogueBase base_;
     std::optional<std::string> panelReplay_;  // what the Game panel was last asked to show
+    MapNameList* maps_ = nullptr;
 };
 
 template <typename Command>

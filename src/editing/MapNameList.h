@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QThreadPool>
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace tallowin {
+
+// The map names the Add Replay dialog offers: the map files below a StarCraft folder, sorted
+// without regard to case, a name found twice listed twice. A large maps tree takes long to walk,
+// so the walk runs on a thread of its own and the names are kept between dialogs: a dialog
+// shows the names at once and asks for a fresh walk, whose names replace them when they differ.
+class MapNameList final : public QObject {
+    Q_OBJECT
+
+public:
+    // `starcraftFolder` ends in a separator, or is empty (no StarCraft: no maps).
+    explicit MapNameList(std::string starcraftFolder, QObject* parent = nullptr);
+    // Ends a walk under way at its next folder.
+    ~MapNameList() override;
+
+    const std::string& StarCraftFolder() const { return folder_; }
+    // The names of the last walk that ended; none before the first.
+    const std::vector<std::string>& Names() const { return names_; }
+    // Walks the maps again. While a walk is under way, one more follows it, since a file may have
+    // come after that walk passed its folder.
+    void Refresh();
+    // True from Refresh until the last walk asked for has ended.
+    bool Walking() const { return walking_; }
+
+signals:
+    // Names() holds other names than before.
+    void changed();
+    // A walk ended and none is under way.
+    void walked();
+
+private:
+    void Start();
+    void Finished();
+
+    std::string folder_;
+    std::vector<std::string> names_;
+    QThreadPool pool_;
+    QFutureWatcher<std::vector<std::string>> watcher_;
+    std::atomic<bool> stop_{false};
+    bool walking_ = false;
+    bool again_ = false;
+};
+
+}  // namespace tallowin
