@@ -255,9 +255,7 @@ void TAddReplayForm::ShowMapNames() {
     const QSignalBlocker quiet(MapNameEdit);
     const QString text = MapNameEdit->currentText();
     const int cursor = MapNameEdit->lineEdit()->cursorPosition();
-    MapNameEdit->clear();
-    for (const std::string& name : maps_.Names())
-        MapNameEdit->addItem(Q(name), QByteArray::fromStdString(name));
+    MapNameEdit->setModel(maps_.Model());
     MapNameEdit->setCurrentIndex(-1);
     MapNameEdit->setEditText(text);
     MapNameEdit->lineEdit()->setCursorPosition(cursor);
