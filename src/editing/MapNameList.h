@@ -26,11 +26,9 @@ public:
     ~MapNameList() override;
 
     const std::string& StarCraftFolder() const { return folder_; }
-    // The names of the last walk that ended; none before the first.
-    const std::vector<std::string>& Names() const { return names_; }
-    // The same names for a list: the text shown, and the bytes of the file's name under
-    // Qt::UserRole. Replaced, never changed, when the names change; the old one goes once
-    // changed() has been handled.
+    // The names of the last walk that ended (none before the first) for a list: the text shown,
+    // and the bytes of the file's name under Qt::UserRole. Replaced, never changed, when the
+    // names change; the old one goes once changed() has been handled.
     QAbstractItemModel* Model() const { return model_; }
     // Walks the maps again. While a walk is under way, one more follows it, since a file may have
     // come after that walk passed its folder.
@@ -39,7 +37,7 @@ public:
     bool Walking() const { return walking_; }
 
 signals:
-    // Names() holds other names than before.
+    // Model() holds other names than before.
     void changed();
     // A walk ended and none is under way.
     void walked();
@@ -49,7 +47,7 @@ private:
     void Finished();
 
     std::string folder_;
-    std::vector<std::string> names_;
+    std::vector<std::string> names_;  // those of Model()
     QAbstractItemModel* model_ = nullptr;
     QThreadPool pool_;
     QFutureWatcher<std::vector<std::string>> watcher_;
