@@ -47,6 +47,7 @@ class FilterField;
 class GamePanel;
 class ListFilterModel;
 class LinkOpener;
+class MapNameList;
 class ReplayListHeader;
 class ReplayListModel;
 class ReplayListView;
@@ -311,6 +312,8 @@ private:
     QToolButton* AddButton(int image, const QString& hint, void (TMainForm::*handler)());
     QToolButton* AddButton(const QIcon& icon, const QString& hint, void (TMainForm::*handler)());
     void CommitData(QSessionManager& manager);
+    // The window's size and place, and where the Game panel is, for the next start.
+    void RememberWindowPlace();
     // Reads texts as the settings say (the code page stored, or the locale's).
     void ApplyTextSettings();
     int SavedColumnWidth(int column) const;
@@ -328,6 +331,9 @@ private:
     // Writes what OK in the settings dialog chose, then applies it; throws WriteError.
     void StoreSettings(const OtherOptions& options);
     void SwitchToVersionOf(const QAction& item);
+    // The map names the Add Replay dialog offers, kept from one dialog to the next; made at the
+    // first dialog (MainFormEditing.cpp).
+    MapNameList& MapNames();
     // The way out of a close that cannot save where it should: `reason` says why. True when
     // the window may close.
     bool OfferWayOut(const QString& reason, Prompter::Icon icon);
@@ -358,6 +364,7 @@ private:
     std::filesystem::file_time_type watchFinishedAt_{};
     CatalogueBase base_;
     std::optional<std::string> panelReplay_;  // what the Game panel was last asked to show
+    MapNameList* maps_ = nullptr;
 };
 
 template <typename Command>

@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "editing/BulkAddCommands.h"
 #include "editing/EntryCommands.h"
+#include "editing/MapNameList.h"
 #include "editing/RemoveCommands.h"
 #include "platform/FileManager.h"
 #include "search/ListFilterModel.h"
@@ -25,14 +26,19 @@ EditingContext Editing(TMainForm& form) {
 
 }  // namespace
 
+MapNameList& TMainForm::MapNames() {
+    if (!maps_) maps_ = new MapNameList(SCPath, this);
+    return *maps_;
+}
+
 void TMainForm::AddReplayBtnClick() {
     const AddWatch watch = WatchAdditions();
-    Guarded([this] { AddReplay(Editing(*this)); });
+    Guarded([this] { AddReplay(Editing(*this), MapNames()); });
     ReportHiddenAdditions(watch);
 }
 
 void TMainForm::PropertiesBtnClick() {
-    Guarded([this] { EditProperties(Editing(*this), SelectedRows()); });
+    Guarded([this] { EditProperties(Editing(*this), MapNames(), SelectedRows()); });
 }
 
 void TMainForm::AddDirBtnClick() {

@@ -11,18 +11,18 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QStringList>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <algorithm>
-#include <optional>
-#include <type_traits>
 #include <utility>
 
 #include "catalogue/DateTime.h"
 #include "editing/AddReplayRules.h"
 #include "editing/FileNameRules.h"
 #include "editing/GameFactsReading.h"
+#include "editing/MapNameList.h"
+#include "editing/SeveralEntriesEdit.h"
 #include "platform/FolderWalk.h"
 #include "platform/Prompter.h"
 #include "view/ImageList.h"
@@ -43,19 +43,8 @@ constexpr int kSwapTeamsBtnWidth = 96;
 constexpr const char* kDefaultMap = "The Lost Temple";
 constexpr const char* kOkHint = "You have to fill in the highlighted fields";
 constexpr const char* kRatingPrefix = "Rating: ";
-constexpr const char* kSeveralValues = "(several values)";
 
 QString Q(std::string_view text) { return ToQString(text); }
-
-// The value all the entries share, or nothing when they differ or there are none.
-template <typename Get, typename Value = std::invoke_result_t<Get, const TReplayEntry&>>
-std::optional<Value> Common(const std::vector<const TReplayEntry*>& entries, Get get) {
-    if (entries.empty()) return std::nullopt;
-    const auto first = get(*entries.front());
-    for (const TReplayEntry* entry : entries)
-        if (!(get(*entry) == first)) return std::nullopt;
-    return first;
-}
 
 QLabel* MakeLabel(const char* text, QWidget* parent, bool bold = false) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -69,9 +58,10 @@ QLabel* MakeLabel(const char* text, QWidget* parent, bool bold = false) {
 
 }  // namespace
 
-TAddReplayForm::TAddReplayForm(const std::string& scPath, Prompter& prompter, QWidget* parent)
+TAddReplayForm::TAddReplayForm(MapNameList& maps, Prompter& prompter, QWidget* parent)
     : QDialog(parent),
-      scPath_(scPath),
+      maps_(maps),
+      scPath_(maps.StarCraftFolder()),
       prompter_(prompter),
       ownCodec_(std::make_unique<TextCodec>()),
       codec_(ownCodec_.get()) {
@@ -251,19 +241,24 @@ void TAddReplayForm::PlaceControls() {
 }
 
 void TAddReplayForm::FormCreate() {
-    std::vector<std::string> files;
-    if (!scPath_.empty()) {
-        // Pending events are processed once per folder so that a large maps tree does not
-        // freeze the window; user input waits, since the dialog is not up yet.
-        files = platform::CollectMapFiles(scPath_, [](const std::string&) {
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                    return true;
-                }).Files;
-    }
-    for (const std::string& name : MapNamesOfFiles(files))
-        MapNameEdit->addItem(Q(name), QByteArray::fromStdString(name));
-    MapNameEdit->setCurrentIndex(-1);
+    // The names of the last walk at once, those of a fresh one when it ends: a large maps tree
+    // no longer holds the dialog back.
+    ShowMapNames();
     MapNameEdit->setEditText(QString::fromLatin1(kDefaultMap));
+    connect(&maps_, &MapNameList::changed, this, &TAddReplayForm::ShowMapNames);
+    maps_.Refresh();
+}
+
+void TAddReplayForm::ShowMapNames() {
+    // The list only offers names: what the field says, and where the user is typing, stay, and
+    // the several-entries use does not take the new list for a change of the map.
+    const QSignalBlocker quiet(MapNameEdit);
+    const QString text = MapNameEdit->currentText();
+    const int cursor = MapNameEdit->lineEdit()->cursorPosition();
+    MapNameEdit->setModel(maps_.Model());
+    MapNameEdit->setCurrentIndex(-1);
+    MapNameEdit->setEditText(text);
+    MapNameEdit->lineEdit()->setCursorPosition(cursor);
 }
 
 QString TAddReplayForm::ReplaysFolder() const {
@@ -479,95 +474,14 @@ void TAddReplayForm::PrepareMultiple(const std::vector<const TReplayEntry*>& ent
     GameTypeCombo->setCurrentIndex(-1);
     GameTypeComboChange();
     SetFormHeight(kMultiplePropertiesHeight);
-    multipleCount_ = entries.size();
-    ShowCommonValues(entries);
-    ChangedFieldsLabel->show();
-    ShowChangedFields();
+    several_ = new SeveralEntriesEdit(*this, entries);
     ValidateInput();
-    // Connected once the values are shown, so that only the user's changes count.
-    connect(MapNameEdit, &QComboBox::editTextChanged, this, [this] { MarkChanged(kMapField); });
-    connect(SCPlatFormCombo1, &QComboBox::currentIndexChanged, this,
-            [this] { MarkChanged(kPlatformField); });
-    connect(SCPlatFormCombo2, &QComboBox::editTextChanged, this,
-            [this] { MarkChanged(kVersionField); });
-    connect(RatingMenu, &QMenu::triggered, this, [this] { MarkChanged(kRatingField); });
-    connect(CommentsEdit, &QLineEdit::textChanged, this, [this] { MarkChanged(kCommentsField); });
 }
 
-void TAddReplayForm::ShowCommonValues(const std::vector<const TReplayEntry*>& entries) {
-    const QString several = QString::fromLatin1(kSeveralValues);
-    // Bytes as the entries hold them, so a value shown and left alone keeps them.
-    const auto map = Common(entries, [](const TReplayEntry& e) { return e.Map; });
-    shown_.Map = map.value_or(std::string());
-    MapNameEdit->setEditText(codec_->Shown(shown_.Map));
-    if (!map) MapNameEdit->lineEdit()->setPlaceholderText(several);
-
-    const auto broodwar =
-        Common(entries, [](const TReplayEntry& e) { return e.Platform.Broodwar; });
-    SCPlatFormCombo1->setCurrentIndex(broodwar ? (*broodwar ? 1 : 0) : -1);
-    if (!broodwar) SCPlatFormCombo1->setPlaceholderText(several);
-
-    const auto version = Common(entries, [](const TReplayEntry& e) { return e.Platform.Version; });
-    shown_.Platform.Version = version.value_or(std::string());
-    SCPlatFormCombo2->setEditText(codec_->Shown(shown_.Platform.Version));
-    if (!version) SCPlatFormCombo2->lineEdit()->setPlaceholderText(several);
-
-    if (const auto rating = Common(entries, [](const TReplayEntry& e) { return e.Rating; })) {
-        ShowRating(*rating);
-    } else {
-        RatingBtn->setText(QString::fromLatin1(kRatingPrefix) + several);
-    }
-
-    const auto comments = Common(entries, [](const TReplayEntry& e) { return e.Comments; });
-    shown_.Comments = comments.value_or(std::string());
-    CommentsEdit->setText(codec_->Shown(shown_.Comments));
-    if (!comments) CommentsEdit->setPlaceholderText(several);
-}
-
-std::array<TAddReplayForm::SharedControl, 5> TAddReplayForm::SharedControls() const {
-    return {{{kMapField, "map", MapNameEdit},
-             {kPlatformField, "platform", SCPlatFormCombo1},
-             {kVersionField, "version", SCPlatFormCombo2},
-             {kRatingField, "rating", RatingBtn},
-             {kCommentsField, "comments", CommentsEdit}}};
-}
-
-void TAddReplayForm::MarkChanged(SharedField field) {
-    changed_ |= field;
-    for (const SharedControl& shared : SharedControls()) {
-        if (shared.Field != field) continue;
-        QFont bold = shared.Control->font();
-        bold.setBold(true);
-        shared.Control->setFont(bold);
-    }
-    ShowChangedFields();
-}
-
-void TAddReplayForm::ShowChangedFields() {
-    if (multipleCount_ == 0) {
-        ChangedFieldsLabel->setText(QStringLiteral("No entry is selected: OK changes nothing."));
-        return;
-    }
-    const QString entries = CountText(multipleCount_, "entry", "entries");
-    QStringList names;
-    for (const SharedControl& shared : SharedControls())
-        if (changed_ & shared.Field) names << QString::fromLatin1(shared.Name);
-    ChangedFieldsLabel->setText(
-        names.isEmpty()
-            ? QStringLiteral("A field you change is written to all %1; the others keep their own.")
-                  .arg(entries)
-            : QStringLiteral("Written to all %1 (in bold): %2.").arg(entries, names.join(", ")));
-}
+unsigned TAddReplayForm::ChangedFields() const { return several_ ? several_->Changed() : 0; }
 
 void TAddReplayForm::ReadChanged(TReplayEntry& entry) const {
-    if (changed_ & kMapField) entry.Map = MapBytes();
-    if (changed_ & kPlatformField) entry.Platform.Broodwar = SCPlatFormCombo1->currentIndex() != 0;
-    if (changed_ & kVersionField)
-        entry.Platform.Version =
-            codec_->Edited(SCPlatFormCombo2->currentText(), shown_.Platform.Version);
-    if (changed_ & kRatingField) entry.Rating = ratingTag_;
-    if (changed_ & kCommentsField)
-        entry.Comments = codec_->Edited(CommentsEdit->text(), shown_.Comments);
+    if (several_) several_->Read(entry);
 }
 
 void TAddReplayForm::ReadShared(TReplayEntry& entry) const {

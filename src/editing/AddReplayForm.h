@@ -21,7 +21,9 @@ class QToolButton;
 
 namespace tallowin {
 
+class MapNameList;
 class Prompter;
+class SeveralEntriesEdit;
 class TextCodec;
 namespace replay {
 struct GameFacts;
@@ -38,18 +40,10 @@ public:
     // that much lower.
     static constexpr int kFrameHeight = 26;
 
-    // Walks the maps below `scPath` (a StarCraft folder ending in a separator, or empty).
-    TAddReplayForm(const std::string& scPath, Prompter& prompter, QWidget* parent = nullptr);
+    // Offers the names of `maps`, and asks it for a fresh walk whose names the list then takes;
+    // Browse starts below its StarCraft folder.
+    TAddReplayForm(MapNameList& maps, Prompter& prompter, QWidget* parent = nullptr);
     ~TAddReplayForm() override;
-
-    // The fields the several-entries use may write; a flag each.
-    enum SharedField : unsigned {
-        kMapField = 1,
-        kPlatformField = 2,
-        kVersionField = 4,
-        kRatingField = 8,
-        kCommentsField = 16,
-    };
 
     // The three uses. Each sets the controls, derives the layout and the OK state.
     void PrepareAdd();
@@ -63,8 +57,8 @@ public:
     void ReadEntry(TReplayEntry& entry) const;
     // The shared fields the user changed in the several-entries use, and nothing else.
     void ReadChanged(TReplayEntry& entry) const;
-    // SharedField flags of the fields changed since PrepareMultiple.
-    unsigned ChangedFields() const { return changed_; }
+    // SeveralEntriesEdit::Field flags of the fields changed since PrepareMultiple.
+    unsigned ChangedFields() const;
 
     // Handlers.
     void GameTypeComboChange();
@@ -166,27 +160,23 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The several-entries use shows and reads the shared fields as this dialog does.
+    friend class SeveralEntriesEdit;
+
     void BuildControls();
     void BuildMenus();
     void PlaceControls();
     void FormCreate();
+    // The map names of maps_ in the list, the text of the field left as it is.
+    void ShowMapNames();
     std::string MapBytes() const;
     // The five shared fields from the dialog.
     void ReadShared(TReplayEntry& entry) const;
     void ShowGameFacts(const replay::GameFacts& game);
-    void ShowCommonValues(const std::vector<const TReplayEntry*>& entries);
     // The stored rating on the rating button; one outside 0 to 10 as its number, kept.
     void ShowRating(int rating);
-    struct SharedControl {
-        SharedField Field;
-        const char* Name;
-        QWidget* Control;
-    };
-    std::array<SharedControl, 5> SharedControls() const;
-    // A shared field the user changed: it is marked and OK will write it.
-    void MarkChanged(SharedField field);
-    void ShowChangedFields();
 
+    MapNameList& maps_;
     std::string scPath_;
     Prompter& prompter_;
     std::array<QToolButton*, kTeamSlots * 2> raceBtns_{};
@@ -198,8 +188,7 @@ private:
     int formHeight_ = 0;
     std::string fileName_;
     bool readFactsOnBrowse_ = false;
-    unsigned changed_ = 0;
-    std::size_t multipleCount_ = 0;
+    SeveralEntriesEdit* several_ = nullptr;  // the several-entries use only
     // What the controls were filled with, so that text the user left alone keeps its bytes.
     TReplayEntry shown_;
     std::unique_ptr<TextCodec> ownCodec_;

@@ -8,8 +8,8 @@ namespace {
 constexpr int kBaseFormHeight = 264;
 constexpr int kBaseBevelHeight = 62;
 constexpr int kButtonsAboveBottom = 57;
-}  // namespace
 
+// Whether player row 2, 3 or 4 is shown for the game type item index.
 bool PlayerRowShown(int row, int itemIndex) {
     switch (row) {
         case 2:
@@ -23,6 +23,8 @@ bool PlayerRowShown(int row, int itemIndex) {
     }
 }
 
+}  // namespace
+
 int ButtonsTopFor(int formHeight) { return formHeight - kButtonsAboveBottom; }
 
 GameTypeLayout LayoutForGameType(int itemIndex) {
@@ -30,7 +32,6 @@ GameTypeLayout LayoutForGameType(int itemIndex) {
     for (int row = 2; row <= 4; ++row) layout.RowShown[row - 2] = PlayerRowShown(row, itemIndex);
     layout.BevelHeight = kBaseBevelHeight + kRowPitch * itemIndex;
     layout.FormHeight = kBaseFormHeight + kRowPitch * itemIndex;
-    layout.ButtonsTop = ButtonsTopFor(layout.FormHeight);
     return layout;
 }
 

@@ -14,13 +14,9 @@ struct GameTypeLayout {
     std::array<bool, 3> RowShown{};  // player rows 2, 3 and 4; row 1 is never changed here
     int BevelHeight = 0;
     int FormHeight = 0;  // the whole window, frame included
-    int ButtonsTop = 0;  // top of OKBtn and CancelBtn
 };
 
 GameTypeLayout LayoutForGameType(int itemIndex);
-
-// Whether player row 2, 3 or 4 is shown for the game type item index.
-bool PlayerRowShown(int row, int itemIndex);
 
 // OK and Cancel sit this far above the window's height.
 int ButtonsTopFor(int formHeight);

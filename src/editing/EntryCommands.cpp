@@ -46,9 +46,9 @@ void BringToFront(QWidget* parent) {
     parent->window()->activateWindow();
 }
 
-void EditOne(const EditingContext& context, RowId row) {
+void EditOne(const EditingContext& context, MapNameList& maps, RowId row) {
     Catalogue& catalogue = context.catalogue;
-    TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    TAddReplayForm form(maps, context.prompter, context.parent);
     UseTexts(context, form);
     form.SetReadFactsOnBrowse(context.ReadReplayFacts);
     form.PrepareEntry(catalogue.Entry(*catalogue.PositionOf(row)));
@@ -63,9 +63,9 @@ void EditOne(const EditingContext& context, RowId row) {
     if (error) ShowErrorBox(context.prompter, context.parent, ToQString(*error));
 }
 
-void EditSeveral(const EditingContext& context, const std::vector<RowId>& rows) {
+void EditSeveral(const EditingContext& context, MapNameList& maps, const std::vector<RowId>& rows) {
     Catalogue& catalogue = context.catalogue;
-    TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+    TAddReplayForm form(maps, context.prompter, context.parent);
     UseTexts(context, form);
     std::vector<const TReplayEntry*> entries;
     entries.reserve(rows.size());
@@ -88,8 +88,8 @@ std::string FileInfoErrorText(const std::string& path) {
     return std::string(platform::kInvalidDateEncodeText) + ": " + path;
 }
 
-void AddReplay(const EditingContext& context) {
-    TAddReplayForm form(context.SCPath, context.prompter, context.parent);
+void AddReplay(const EditingContext& context, MapNameList& maps) {
+    TAddReplayForm form(maps, context.prompter, context.parent);
     UseTexts(context, form);
     form.SetReadFactsOnBrowse(context.ReadReplayFacts);
     form.PrepareAdd();
@@ -104,15 +104,16 @@ void AddReplay(const EditingContext& context) {
     if (error) ShowErrorBox(context.prompter, context.parent, ToQString(*error));
 }
 
-void EditProperties(const EditingContext& context, const std::vector<std::size_t>& selected) {
+void EditProperties(const EditingContext& context, MapNameList& maps,
+                    const std::vector<std::size_t>& selected) {
     // Rows are held by identity: positions would not survive a change of the rows meanwhile.
     std::vector<RowId> rows;
     rows.reserve(selected.size());
     for (std::size_t position : selected) rows.push_back(context.catalogue.Id(position));
     if (rows.size() == 1)
-        EditOne(context, rows.front());
+        EditOne(context, maps, rows.front());
     else
-        EditSeveral(context, rows);
+        EditSeveral(context, maps, rows);
     BringToFront(context.parent);
 }
 

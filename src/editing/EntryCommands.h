@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tallowin {
 
+class MapNameList;
 class Prompter;
 class TextCodec;
 
@@ -26,13 +27,15 @@ struct EditingContext {
     TextCodec* texts = nullptr;
 };
 
-// Add: one new entry, last in the catalogue, from the Add Replay dialog.
-void AddReplay(const EditingContext& context);
+// Add: one new entry, last in the catalogue, from the Add Replay dialog, which offers the names
+// of `maps`.
+void AddReplay(const EditingContext& context, MapNameList& maps);
 
 // Properties: the one selected entry ("Replay Properties"), or, for several selected entries or
 // none ("Multiple Replay Properties"), the map, platform, version, rating and comments the user
 // changed, written to every selected entry; the fields left alone keep each entry's own.
-void EditProperties(const EditingContext& context, const std::vector<std::size_t>& selected);
+void EditProperties(const EditingContext& context, MapNameList& maps,
+                    const std::vector<std::size_t>& selected);
 
 // Every field of the dialog is written before the file's date and size are read, so a replay
 // that has gone keeps the user's edits. The error then names the file: "Invalid argument to date

@@ -13,6 +13,7 @@
 #include "app/MainForm.h"
 #include "catalogue/CatalogueFile.h"
 #include "editing/AddReplayForm.h"
+#include "editing/MapNameList.h"
 #include "platform/AtomicFileWriter.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "support/Files.h"
@@ -140,7 +141,8 @@ TEST(CodePageTexts, APropertiesDialogShowsTheTextsAndKeepsTheBytesOfThoseLeftAlo
     for (const Legacy& c : kAll) {
         SCOPED_TRACE(c.page);
         TextCodec codec(c.page);
-        TAddReplayForm form("", prompter);
+        MapNameList maps("");
+        TAddReplayForm form(maps, prompter);
         form.SetTextCodec(codec);
         const TReplayEntry entry = EntryWithTexts(c.bytes);
         form.PrepareEntry(entry);
@@ -176,7 +178,8 @@ TEST(CodePageTexts, AnEditedTextIsUtf8OrTheCodePageWhenAskedAndItFits) {
         SCOPED_TRACE(c.typed);
         TextCodec codec(949);
         codec.SetWriteInCodePage(c.inCodePage);
-        TAddReplayForm form("", prompter);
+        MapNameList maps("");
+        TAddReplayForm form(maps, prompter);
         form.SetTextCodec(codec);
         const TReplayEntry entry = EntryWithTexts(kKorean.bytes);
         form.PrepareEntry(entry);

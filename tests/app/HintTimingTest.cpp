@@ -17,6 +17,7 @@
 #include "about/FadingLabel.h"
 #include "about/LinkOpener.h"
 #include "editing/AddReplayForm.h"
+#include "editing/MapNameList.h"
 #include "starcraft/ColorGrid.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "starcraft/StarcraftWindow.h"
@@ -82,7 +83,8 @@ TEST(HintTiming, EveryHintOfTheProgramAppearsAfter100msAndStaysFiveSeconds) {
     test::StarcraftWindow w(kOneVersion);
     NoLinks links;
     TAboutForm about(links);
-    TAddReplayForm add("/games/sc/", w.prompter);
+    MapNameList maps("/games/sc/");
+    TAddReplayForm add(maps, w.prompter);
     add.PrepareAdd();  // OK is off, so its hint is shown
     TStarcraftSettingsForm settings({w.CataloguePath().string(), "/games/sc/", 1, 2}, w.prompter);
 

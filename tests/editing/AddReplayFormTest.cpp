@@ -15,7 +15,9 @@
 #include <fstream>
 #include <functional>
 
+#include "EditingWindow.h"
 #include "catalogue/DateTime.h"
+#include "editing/MapNameList.h"
 #include "support/FakePrompter.h"
 #include "support/TempFolder.h"
 
@@ -24,9 +26,28 @@ namespace {
 
 struct Dialog {
     test::FakePrompter prompter;
+    MapNameList maps;
     TAddReplayForm form;
-    explicit Dialog(const std::string& scPath = "/nowhere/sc/") : form(scPath, prompter) {}
+    explicit Dialog(const std::string& scPath = "/nowhere/sc/")
+        : maps(scPath), form(maps, prompter) {}
+    // Until the dialog's list holds the names of a walk of the maps folder.
+    bool WaitForMapNames() {
+        return QTest::qWaitFor([this] { return !maps.Walking(); });
+    }
 };
+
+// The names MapNameEdit offers, "|" between them.
+QString ListedMaps(const TAddReplayForm& f) {
+    QStringList items;
+    for (int i = 0; i < f.MapNameEdit->count(); ++i) items << f.MapNameEdit->itemText(i);
+    return items.join("|");
+}
+
+// Writes an empty file at `relative` below `root`, folders included.
+void Touch(const std::filesystem::path& root, const char* relative) {
+    std::filesystem::create_directories((root / relative).parent_path());
+    std::ofstream(root / relative) << "m";
+}
 
 std::vector<int> ShownPlayerRows(const TAddReplayForm& f) {
     std::vector<int> rows;
@@ -98,6 +119,19 @@ TEST(AddReplayForm, OkNeedsTheFileAndEveryShownPlayerName) {
     }
 }
 
+TEST(AddReplayForm, ADisabledPlayerEditStillNeedsAName) {
+    Dialog d;
+    TAddReplayForm& f = d.form;
+    f.PrepareAdd();
+    f.SetFileName("/r/a.rep");
+    f.PlayerEdit1->setText("A");
+    f.PlayerEdit5->setEnabled(false);
+    f.ValidateInput();
+    EXPECT_FALSE(f.OKBtn->isEnabled());
+    f.PlayerEdit5->setText("B");
+    EXPECT_TRUE(f.OKBtn->isEnabled());
+}
+
 TEST(AddReplayForm, AHiddenOrDisabledFileNameDoesNotHoldOkBack) {
     for (const auto& hide : std::vector<std::function<void(QLineEdit*)>>{
              [](QLineEdit* e) { e->hide(); }, [](QLineEdit* e) { e->setEnabled(false); }}) {
@@ -164,14 +198,11 @@ TEST(AddReplayForm, MapNamesFromBothMaskWalksSortedWithoutCaseAndDuplicatesKept)
     test::TempFolder sc;
     for (const char* file :
          {"Maps/Lost Temple.scx", "Maps/(2)Lost Temple.scm", "Maps/ladder/lost temple.scm",
-          "Maps/alpha.scx", "Maps/Beta.SCM", "Maps/notes.txt", "Maps/ladder/Lost Temple.scm"}) {
-        std::filesystem::create_directories((sc.path() / file).parent_path());
-        std::ofstream(sc.path() / file) << "m";
-    }
+          "Maps/alpha.scx", "Maps/Beta.SCM", "Maps/notes.txt", "Maps/ladder/Lost Temple.scm"})
+        Touch(sc.path(), file);
     Dialog d(sc.path().string() + "/");
-    QStringList items;
-    for (int i = 0; i < d.form.MapNameEdit->count(); ++i) items << d.form.MapNameEdit->itemText(i);
-    EXPECT_EQ(items.join("|"), "(2)Lost Temple|alpha|Beta|Lost Temple|lost temple|Lost Temple");
+    ASSERT_TRUE(d.WaitForMapNames());
+    EXPECT_EQ(ListedMaps(d.form), "(2)Lost Temple|alpha|Beta|Lost Temple|lost temple|Lost Temple");
     EXPECT_EQ(d.form.MapNameEdit->currentText(), "The Lost Temple");
     EXPECT_TRUE(d.prompter.messages.empty());
 }
@@ -179,10 +210,51 @@ TEST(AddReplayForm, MapNamesFromBothMaskWalksSortedWithoutCaseAndDuplicatesKept)
 TEST(AddReplayForm, NoMapsFolderGivesAnEmptyListWithoutAMessage) {
     for (const std::string scPath : {"", "/nowhere/at/all/"}) {
         Dialog d(scPath);
+        ASSERT_TRUE(d.WaitForMapNames());
         EXPECT_EQ(d.form.MapNameEdit->count(), 0);
         EXPECT_EQ(d.form.MapNameEdit->currentText(), "The Lost Temple");
         EXPECT_TRUE(d.prompter.messages.empty());
     }
+}
+
+// The maps tree is walked away from the dialog and its names kept for the next one, which
+// shows them at once; a map added meanwhile joins the list when the fresh walk ends, and neither
+// what the map field says nor the several-entries use's idea of a changed map moves with it.
+TEST(AddReplayForm, MapNamesAreKeptBetweenDialogsAndAFreshWalkJoinsAnOpenOne) {
+    test::TempFolder sc;
+    Touch(sc.path(), "Maps/Jungle Story.scm");
+    Touch(sc.path(), "Maps/ladder/Python.scx");
+    test::EditingWindow w(sc.path().string() + "/");
+    w.catalogue().AppendEntry().Map = "Blue Storm";
+    w.catalogue().AppendEntry().Map = "Fighting Spirit";
+
+    QString first;
+    w.AnswerDialog(
+        [&](TAddReplayForm& f) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.MapNameEdit->count() > 0; }));
+            first = ListedMaps(f);
+        },
+        /*ok=*/false);
+    w.form->AddReplayBtnClick();
+    EXPECT_EQ(first, "Jungle Story|Python");
+
+    Touch(sc.path(), "Maps/ladder/Andromeda.scx");
+    w.Select({0, 1});
+    QString atOnce, walked, mapText, note;
+    w.AnswerDialog([&](TAddReplayForm& f) {
+        atOnce = ListedMaps(f);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.MapNameEdit->count() == 3; }));
+        walked = ListedMaps(f);
+        mapText = f.MapNameEdit->currentText();
+        note = f.ChangedFieldsLabel->text();
+    });
+    w.form->PropertiesBtnClick();
+    EXPECT_EQ(atOnce, "Jungle Story|Python");
+    EXPECT_EQ(walked, "Andromeda|Jungle Story|Python");
+    EXPECT_EQ(mapText, "");  // the two entries' maps differ
+    EXPECT_EQ(note, "A field you change is written to all 2 entries; the others keep their own.");
+    EXPECT_EQ(w.catalogue().Entry(0).Map, "Blue Storm");
+    EXPECT_EQ(w.catalogue().Entry(1).Map, "Fighting Spirit");
 }
 
 TEST(AddReplayForm, RaceMenuSetsTheRaceOfTheButtonItWasOpenedFrom) {

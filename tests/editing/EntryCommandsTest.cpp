@@ -13,6 +13,7 @@
 #include "EditingWindow.h"
 #include "catalogue/ColumnLayout.h"
 #include "catalogue/DateTime.h"
+#include "editing/SeveralEntriesEdit.h"
 #include "platform/FileInfo.h"
 #include "support/TestDates.h"
 
@@ -230,7 +231,7 @@ struct TwoDifferentEntries {
 };
 
 TEST(PropertiesCommand, SeveralEntriesGetOnlyTheFieldsTheUserChanged) {
-    using F = TAddReplayForm::SharedField;
+    using F = SeveralEntriesEdit::Field;
     const struct {
         const char* field;
         std::function<void(TAddReplayForm&)> change;

@@ -14,6 +14,7 @@
 #include "EditingWindow.h"
 #include "catalogue/DateTime.h"
 #include "editing/BulkAddProgress.h"
+#include "editing/MapNameList.h"
 #include "platform/FileInfo.h"
 #include "support/Files.h"
 #include "support/TestDates.h"
@@ -44,7 +45,8 @@ TReplayEntry WithTeamGame(TReplayEntry e) {
 struct Dialog {
     test::TempFolder folder;
     test::FakePrompter prompter;
-    TAddReplayForm form{"/nowhere/sc/", prompter};
+    MapNameList maps{"/nowhere/sc/"};
+    TAddReplayForm form{maps, prompter};
 
     TReplayEntry Read() const {
         TReplayEntry e;
