@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Prompter.h"
+#include "desktop/Prompter.h"
 
 namespace tallowin::test {
 
