@@ -78,13 +78,6 @@ bool IniFile::Matches(const Span& span, std::string_view section) const {
     return SameText(std::string_view(text_).substr(span.nameBegin, span.nameSize), section);
 }
 
-bool IniFile::HasSection(std::string_view section) const {
-    for (const Span& s : sections_) {
-        if (Matches(s, section)) return true;
-    }
-    return false;
-}
-
 bool IniFile::ScanKeys(const Span& span, const std::function<bool(const KeyLine&)>& fn) const {
     std::size_t pos = span.body;
     while (pos < span.end) {
@@ -183,14 +176,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     header += ']';
     header += kLineEnd;
     InsertLines(text_.size(), header + lines);
-}
-
-void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
-    WriteString(section, key, IniInteger(value));
-}
-
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
 }
 
 void IniFile::EraseSection(std::string_view section) {

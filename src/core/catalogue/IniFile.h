@@ -37,7 +37,6 @@ public:
     std::size_t SectionCount() const { return sections_.size(); }
     std::string_view SectionName(std::size_t index) const;
     std::vector<std::string> SectionNames() const;
-    bool HasSection(std::string_view section) const;
 
     // The keys of one section (by index, as above) in file order, with their values as readers
     // see them: fn(key, value).
@@ -51,8 +50,6 @@ public:
                              std::int32_t fallback) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
-    void WriteBool(std::string_view section, std::string_view key, bool value);
     void EraseSection(std::string_view section);
     void DeleteKey(std::string_view section, std::string_view key);
 

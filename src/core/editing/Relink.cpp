@@ -95,7 +95,7 @@ private:
         std::vector<std::size_t> fits;
         for (std::size_t i : candidates) {
             const std::optional<HeaderGame>& game = Header(i);
-            if (game && SameGame(entry, *game)) fits.push_back(i);
+            if (game && EntryDescribesGame(entry, *game)) fits.push_back(i);
         }
         return fits;
     }
@@ -135,7 +135,7 @@ std::string FileNamePart(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-bool SameGame(const TReplayEntry& entry, const HeaderGame& game) {
+bool EntryDescribesGame(const TReplayEntry& entry, const HeaderGame& game) {
     if (!SameText(entry.Map, game.Map)) return false;
     if (std::abs(entry.Length - game.Length) > kOneSecond * 1.001) return false;
     const std::vector<std::string> players = EntryPlayers(entry);

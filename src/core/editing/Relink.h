@@ -44,7 +44,7 @@ std::string FileNamePart(const std::string& path);
 // length, and every player of the entry's teams among the header's players (names without
 // regard to a-z case; a header name cut by its 25-byte field matches the longer name it starts).
 // An entry without players never matches: bulk-added entries have no game to compare.
-bool SameGame(const TReplayEntry& entry, const HeaderGame& game);
+bool EntryDescribesGame(const TReplayEntry& entry, const HeaderGame& game);
 
 // For each of `rows` (whose files are missing), the file of `files` it moves to: the one file
 // with the entry's name (without regard to case) and size; of several such, the one whose

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "catalogue/ReplayEntry.h"
 #include "catalogue/Text.h"
 
 namespace tallowin {
@@ -70,7 +71,7 @@ Readiness JudgeFile(const std::optional<FileState>& before, const FileState& now
     return {Readiness::Kind::Wait, static_cast<int>(left / 1'000'000) + 1};
 }
 
-SameGameAnswer SameGame(const GameKey& a, const GameKey& b) {
+SameGameAnswer SameRecordedGame(const GameKey& a, const GameKey& b) {
     if (!a.Identity.empty() && !b.Identity.empty())
         return a.Identity == b.Identity ? SameGameAnswer::Yes : SameGameAnswer::No;
     if (a.Size != b.Size) return SameGameAnswer::No;
@@ -85,7 +86,8 @@ std::string Matchup(const std::vector<std::vector<std::uint8_t>>& teamRaces) {
     for (const auto& team : teamRaces) {
         if (team.empty()) continue;
         if (!text.empty()) text += 'v';
-        for (const std::uint8_t race : team) text += race < 3 ? "ZTP"[race] : 'X';
+        for (const std::uint8_t race : team)
+            text += race < kRaceNames.size() ? kRaceNames[race].front() : 'X';
     }
     return text;
 }

@@ -54,10 +54,10 @@ struct GameKey {
 // The one place that decides whether two files hold the same game; a file without a start time
 // is the same game only as the same bytes, which the caller checks when this says "maybe".
 enum class SameGameAnswer { No, Yes, SameBytesDecide };
-SameGameAnswer SameGame(const GameKey& a, const GameKey& b);
+SameGameAnswer SameRecordedGame(const GameKey& a, const GameKey& b);
 
-// The letters of a matchup, team by team: "TvZ", "PTvZZ"; races given as the replay's codes
-// (0 Zerg, 1 Terran, 2 Protoss), any other as "X". Empty when there are no teams.
+// The letters of a matchup, team by team: "TvZ", "PTvZZ"; races given as the catalogue's codes
+// (kRaceNames), any other as "X". Empty when there are no teams.
 std::string Matchup(const std::vector<std::vector<std::uint8_t>>& teamRaces);
 
 // "2026-12-13 2130 TvZ Fighting Spirit.rep": the start in local time, the matchup and the map,

@@ -1,12 +1,7 @@
 #include "games/GameFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <string_view>
-
 #include "editing/FileNameRules.h"
+#include "platform/FileInfo.h"
 #include "replayfile/EntryMapping.h"
 #include "replayfile/GameIdentity.h"
 #include "replayfile/ReplayError.h"
@@ -23,26 +18,15 @@ ReplayFileWalk WalkReplayFiles(const std::string& folder,
     result.Files.reserve(walk.Files.size());
     // The walk lists each folder's files together: each is looked up by its own name in its
     // folder, held open, rather than by its full path.
-    std::string openFolder;
-    int folderFd = -1;
+    platform::FolderFileInfoReader lookup;
     for (std::string& path : walk.Files) {
-        const std::size_t slash = path.rfind('/');
-        const std::string_view parent(path.data(), slash + 1);
-        if (folderFd < 0 || parent != openFolder) {
-            if (folderFd >= 0) ::close(folderFd);
-            openFolder.assign(parent);
-            folderFd = ::open(openFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        }
-        struct stat info {};
-        const int found = folderFd >= 0 ? ::fstatat(folderFd, path.c_str() + slash + 1, &info, 0)
-                                         : ::stat(path.c_str(), &info);
-        if (found != 0 || !S_ISREG(info.st_mode)) {
+        const FileState state = lookup.State(path);
+        if (!state.Exists) {
             ++result.Vanished;
             continue;
         }
-        result.Files.push_back({std::move(path), static_cast<std::int64_t>(info.st_size)});
+        result.Files.push_back({std::move(path), state.Size});
     }
-    if (folderFd >= 0) ::close(folderFd);
     return result;
 }
 
@@ -64,8 +48,7 @@ std::optional<std::string> EntryGameIdentity(platform::EntryPathResolver& resolv
                                              const std::string& fileName) {
     const std::string local = resolver.Local(fileName);
     // Only a regular file is opened: a pipe or device named like a replay would block the read.
-    struct stat info {};
-    if (::stat(local.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (!platform::IsExistingRegularFile(local)) return std::nullopt;
     try {
         return replay::ReadReplayHeaderFile(local).IdentityKey;
     } catch (const replay::ReplayError&) {
@@ -74,8 +57,7 @@ std::optional<std::string> EntryGameIdentity(platform::EntryPathResolver& resolv
 }
 
 bool IsRelinkTarget(const std::string& path) {
-    struct stat info {};
-    return IsReplayFileName(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return IsReplayFileName(path) && platform::IsExistingRegularFile(path);
 }
 
 }  // namespace tallowin

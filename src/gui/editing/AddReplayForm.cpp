@@ -23,7 +23,7 @@
 #include "desktop/Prompter.h"
 #include "editing/AddReplayRules.h"
 #include "editing/FileNameRules.h"
-#include "editing/GameFactsReading.h"
+#include "games/GameFactsReading.h"
 #include "platform/FolderWalk.h"
 #include "view/ImageList.h"
 #include "view/QtText.h"

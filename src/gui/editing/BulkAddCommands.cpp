@@ -7,7 +7,7 @@
 #include "desktop/Prompter.h"
 #include "editing/BulkAdd.h"
 #include "editing/BulkAddProgress.h"
-#include "editing/GameFactsReading.h"
+#include "games/GameFactsReading.h"
 #include "platform/FileInfo.h"
 #include "platform/FolderWalk.h"
 #include "view/QtText.h"

@@ -63,10 +63,6 @@ public:
     // it is written to, it is younger than the save). Nothing is reported after.
     void Finish();
 
-    // For tests and benchmarks: files waiting to be complete.
-    std::size_t PendingCount() const { return pending_.size(); }
-    std::size_t WatchedFolderCount() const { return contentDirs_.size(); }
-
 private:
     struct Root {
         std::string Path;  // without a trailing separator

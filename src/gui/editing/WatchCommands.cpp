@@ -5,8 +5,8 @@
 #include <system_error>
 #include <utility>
 
-#include "editing/GameCopies.h"
-#include "editing/GameFactsReading.h"
+#include "games/GameCopies.h"
+#include "games/GameFactsReading.h"
 #include "platform/FileInfo.h"
 #include "view/QtText.h"
 

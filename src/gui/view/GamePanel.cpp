@@ -16,8 +16,10 @@
 #include <exception>
 #include <utility>
 
+#include "catalogue/ReplayEntry.h"
 #include "platform/CodePages.h"
 #include "platform/EntryPaths.h"
+#include "replayfile/EntryMapping.h"
 #include "view/QtText.h"
 
 namespace tallowin {
@@ -43,16 +45,10 @@ QString Clock(std::uint32_t frames) {
 
 QString RaceName(const PlayerAnalysis& player) {
     if (player.Observer) return QStringLiteral("Observer");
-    switch (player.Player.Race) {
-        case replay::kReplayZerg:
-            return QStringLiteral("Zerg");
-        case replay::kReplayTerran:
-            return QStringLiteral("Terran");
-        case replay::kReplayProtoss:
-            return QStringLiteral("Protoss");
-        default:
-            return QStringLiteral("Random");
-    }
+    const std::optional<std::uint8_t> race = replay::CatalogueRace(player.Player.Race);
+    if (!race) return QStringLiteral("Random");
+    return QString::fromLatin1(kRaceNames[*race].data(),
+                               static_cast<qsizetype>(kRaceNames[*race].size()));
 }
 
 QString PlayerName(const PlayerAnalysis& player) {

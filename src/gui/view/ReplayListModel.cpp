@@ -60,8 +60,6 @@ QVariant ReplayListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QString ReplayListModel::ShownText(std::string_view bytes) const { return texts_.Shown(bytes); }
-
 QStringList ReplayListModel::PlayerNames(int row, int column) const {
     const EntryTexts texts = texts_.Texts(static_cast<std::size_t>(row));
     const auto& team = column == kColVictory ? texts.Winners : texts.Losers;

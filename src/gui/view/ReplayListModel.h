@@ -57,8 +57,6 @@ public:
     // What a screen reader says for a cell: the shown text, with the races of the players,
     // the platform's name and the rating's caption that the pictures and the bar stand for.
     QString AccessibleText(int row, int column) const;
-    // The shown form of a text as the catalogue keeps it (8-bit bytes), in the codec's code page.
-    QString ShownText(std::string_view bytes) const;
 
     // The header's captions and the hints it keeps without showing them.
     static QString ColumnCaption(int column);

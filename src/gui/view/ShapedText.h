@@ -39,9 +39,6 @@ public:
     // Draws the line with its baseline's left end at the point.
     static void Draw(QPainter& painter, QPoint baseline, const Line& line);
 
-    // How many texts are held (for tests).
-    qsizetype size() const { return lines_.size() + wrapped_.size(); }
-
 private:
     // Every text held was shaped in this font for a device of this resolution; another font
     // or device starts afresh.

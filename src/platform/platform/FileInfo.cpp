@@ -14,6 +14,7 @@
 
 #include "catalogue/DateTime.h"
 #include "platform/EntryPaths.h"
+#include "platform/LocalClock.h"
 
 namespace tallowin::platform {
 namespace {
@@ -24,18 +25,19 @@ std::int32_t ClampedSize(off_t size) {
     return static_cast<std::int32_t>(std::clamp<off_t>(size, 0, kMax));
 }
 
-}  // namespace
-
-bool IsExistingRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// What a file's stat says, as a regular file's state or not existing.
+FileState StateOf(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) return {};
+    return {true, static_cast<std::int64_t>(info.st_size),
+            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
+
+}  // namespace
 
 FileState StatFile(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    return {true, static_cast<std::int64_t>(info.st_size),
-            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return StateOf(info);
 }
 
 FolderFault CheckFolder(const std::string& folder) {
@@ -70,8 +72,7 @@ void SetInfo(TReplayEntry& entry, const struct stat& info, bool readable) {
     // File-system date stamps count in even seconds.
     std::time_t seconds = info.st_mtim.tv_sec;
     seconds -= ((seconds % 2) + 2) % 2;
-    std::tm local{};
-    entry.FileDate = ::localtime_r(&seconds, &local) != nullptr ? CalendarToDateTime(local) : 0;
+    entry.FileDate = LocalDateTime(seconds);
     entry.FileSize = readable ? ClampedSize(info.st_size) : -1;
 }
 
@@ -101,22 +102,37 @@ void FolderFileInfoReader::Close() {
     folder_.clear();
 }
 
-void FolderFileInfoReader::operator()(TReplayEntry& entry) {
-    const std::string& path = entry.FileName;
+bool FolderFileInfoReader::OpenFolderOf(const std::string& path, std::size_t& nameAt) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size()) return ReadFileInfo(entry);
+    if (slash == std::string::npos || slash + 1 == path.size()) return false;
     const std::string_view folder(path.data(), slash + 1);
     if (folderFd_ < 0 || folder != folder_) {
         Close();
         const std::string name(folder);
         folderFd_ = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd_ < 0) return ReadFileInfo(entry);
+        if (folderFd_ < 0) return false;
         folder_ = name;
     }
-    const char* name = path.c_str() + slash + 1;
+    nameAt = slash + 1;
+    return true;
+}
+
+void FolderFileInfoReader::operator()(TReplayEntry& entry) {
+    const std::string& path = entry.FileName;
+    std::size_t nameAt = 0;
+    if (!OpenFolderOf(path, nameAt)) return ReadFileInfo(entry);
+    const char* name = path.c_str() + nameAt;
     struct stat info {};
     if (::fstatat(folderFd_, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) NoFile();
     SetInfo(entry, info, ::faccessat(folderFd_, name, R_OK, 0) == 0);
+}
+
+FileState FolderFileInfoReader::State(const std::string& path) {
+    std::size_t nameAt = 0;
+    if (!OpenFolderOf(path, nameAt)) return StatFile(path);
+    struct stat info {};
+    if (::fstatat(folderFd_, path.c_str() + nameAt, &info, 0) != 0) return {};
+    return StateOf(info);
 }
 
 }  // namespace tallowin::platform

@@ -13,10 +13,10 @@ namespace tallowin::platform {
 // The error text for a replay path that is not an existing file: its date cannot be read.
 inline constexpr std::string_view kInvalidDateEncodeText = "Invalid argument to date encode";
 
-bool IsExistingRegularFile(const std::string& path);
-
 // Exists, size and last write of a regular file (links followed); not existing for anything else.
 FileState StatFile(const std::string& path);
+
+inline bool IsExistingRegularFile(const std::string& path) { return StatFile(path).Exists; }
 
 // Why a folder cannot be watched now, or None.
 FolderFault CheckFolder(const std::string& folder);
@@ -47,9 +47,14 @@ public:
     FolderFileInfoReader& operator=(const FolderFileInfoReader&) = delete;
 
     void operator()(TReplayEntry& entry);
+    // StatFile, looked up the same way.
+    FileState State(const std::string& path);
 
 private:
     void Close();
+    // Holds the folder of `path` open and tells where its name starts; false when the path
+    // names no folder or the folder cannot be opened.
+    bool OpenFolderOf(const std::string& path, std::size_t& nameAt);
 
     std::string folder_;
     int folderFd_ = -1;

@@ -10,6 +10,7 @@
 #include "catalogue/DateTime.h"
 #include "catalogue/Text.h"
 #include "platform/FileInfo.h"
+#include "platform/LocalClock.h"
 #include "platform/WindowsText.h"
 
 namespace tallowin::platform {
@@ -27,6 +28,18 @@ bool ReadAttributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA& data) {
            !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
+// The last write in 100-nanosecond ticks since 1970.
+std::int64_t WrittenTicks(const WIN32_FILE_ATTRIBUTE_DATA& data) {
+    const std::int64_t ticks = static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime)
+                                   << 32 |
+                               data.ftLastWriteTime.dwLowDateTime;
+    return ticks - kUnixEpochTicks;
+}
+
+std::uint64_t SizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data) {
+    return static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 bool Readable(const std::string& path) {
     HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -38,20 +51,10 @@ bool Readable(const std::string& path) {
 
 }  // namespace
 
-bool IsExistingRegularFile(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    return ReadAttributes(path, data);
-}
-
 FileState StatFile(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!ReadAttributes(path, data)) return {};
-    const std::int64_t ticks = static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime)
-                                   << 32 |
-                               data.ftLastWriteTime.dwLowDateTime;
-    const std::uint64_t size =
-        static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-    return {true, static_cast<std::int64_t>(size), (ticks - kUnixEpochTicks) * 100};
+    return {true, static_cast<std::int64_t>(SizeOf(data)), WrittenTicks(data) * 100};
 }
 
 FolderFault CheckFolder(const std::string& folder) {
@@ -97,17 +100,12 @@ std::string FileIdentityKey(const std::string& path) {
 void ReadFileInfo(TReplayEntry& entry) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!ReadAttributes(entry.FileName, data)) NoFile();
-    const std::int64_t ticks = static_cast<std::int64_t>(data.ftLastWriteTime.dwHighDateTime)
-                                   << 32 |
-                               data.ftLastWriteTime.dwLowDateTime;
     // File-system date stamps count in even seconds, as on the POSIX side.
-    std::time_t seconds = static_cast<std::time_t>((ticks - kUnixEpochTicks) / kTicksPerSecond);
+    std::time_t seconds = static_cast<std::time_t>(WrittenTicks(data) / kTicksPerSecond);
     seconds -= ((seconds % 2) + 2) % 2;
-    std::tm local{};
-    entry.FileDate = localtime_s(&local, &seconds) == 0 ? CalendarToDateTime(local) : 0;
+    entry.FileDate = LocalDateTime(seconds);
     // The catalogue keeps 32 bits; a larger file reads as the largest size rather than wrapping.
-    const std::uint64_t size =
-        static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    const std::uint64_t size = SizeOf(data);
     entry.FileSize =
         Readable(entry.FileName)
             ? static_cast<std::int32_t>(std::min<std::uint64_t>(
@@ -121,5 +119,7 @@ FolderFileInfoReader::~FolderFileInfoReader() { Close(); }
 void FolderFileInfoReader::Close() { folder_.clear(); }
 
 void FolderFileInfoReader::operator()(TReplayEntry& entry) { ReadFileInfo(entry); }
+
+FileState FolderFileInfoReader::State(const std::string& path) { return StatFile(path); }
 
 }  // namespace tallowin::platform

@@ -13,4 +13,8 @@ std::tm LocalTime(std::int64_t unixSeconds) {
     return local;
 }
 
+TDateTime LocalDateTime(std::int64_t unixSeconds) {
+    return CalendarToDateTime(LocalTime(unixSeconds));
+}
+
 }  // namespace tallowin::platform

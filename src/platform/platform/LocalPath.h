@@ -15,13 +15,4 @@ inline std::filesystem::path LocalPath(const std::string& path) {
 #endif
 }
 
-inline std::string PathText(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-#else
-    return path.string();
-#endif
-}
-
 }  // namespace tallowin::platform

@@ -1,8 +1,6 @@
-#include "editing/GameCopies.h"
+#include "games/GameCopies.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "editing/WatchRules.h"
@@ -10,13 +8,12 @@
 #include "platform/FileInfo.h"
 #include "platform/FolderWalk.h"
 #include "platform/LocalClock.h"
+#include "replayfile/EntryMapping.h"
 #include "replayfile/ReplayError.h"
 #include "replayfile/ReplayReader.h"
 
 namespace tallowin {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::optional<replay::ReplayFacts> ReadFacts(const std::string& path) {
     try {
@@ -40,7 +37,8 @@ std::string MatchupOf(const replay::ReplayFacts& facts) {
     for (const replay::ReplayTeam& team : facts.Teams) {
         auto& letters = races.emplace_back();
         for (const std::size_t player : team.Players) {
-            if (player < facts.Players.size()) letters.push_back(facts.Players[player].Race);
+            if (player < facts.Players.size())
+                letters.push_back(replay::CatalogueRace(facts.Players[player].Race).value_or(0xFF));
         }
     }
     return Matchup(races);
@@ -49,14 +47,12 @@ std::string MatchupOf(const replay::ReplayFacts& facts) {
 // A replay of the folder that holds the same game as `key`, if any.
 std::optional<std::string> EarlierCopy(const std::string& lastReplay, const std::string& folder,
                                        const GameKey& key) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const std::string path = it->path().string();
-        if (!platform::MatchesWildcard(name, "*.rep") || IsLastReplay(name)) continue;
+    for (const std::string& path : platform::CollectFiles(folder, "*.rep", false).Files) {
+        // The walk joins names with the system's separator.
+        if (IsLastReplay(path.substr(path.find_last_of("/\\") + 1))) continue;
         const FileState state = platform::StatFile(path);
         if (!state.Exists || state.Size != key.Size) continue;
-        switch (SameGame(key, KeyOf(state.Size, ReadFacts(path)))) {
+        switch (SameRecordedGame(key, KeyOf(state.Size, ReadFacts(path)))) {
             case SameGameAnswer::Yes: return path;
             case SameGameAnswer::SameBytesDecide:
                 if (platform::SameBytes(lastReplay, path)) return path;
@@ -72,7 +68,7 @@ std::optional<std::string> EarlierCopy(const std::string& lastReplay, const std:
 GameCopy KeepGame(const std::string& lastReplay, AtomicFileWriter& writer) {
     const FileState state = platform::StatFile(lastReplay);
     if (!state.Exists) throw ReadError(lastReplay);
-    const std::string folder = fs::path(lastReplay).parent_path().string() + "/";
+    const std::string folder = lastReplay.substr(0, lastReplay.find_last_of("/\\") + 1);
     const std::optional<replay::ReplayFacts> facts = ReadFacts(lastReplay);
     const GameKey key = KeyOf(state.Size, facts);
     if (auto earlier = EarlierCopy(lastReplay, folder, key)) return {*earlier, false};

@@ -1,4 +1,4 @@
-#include "editing/GameFactsReading.h"
+#include "games/GameFactsReading.h"
 
 #include "catalogue/Text.h"
 #include "platform/EntryPaths.h"
