@@ -15,7 +15,7 @@
 
 #include "editing/AddReplayForm.h"
 #include "editing/MapNameList.h"
-#include "platform/Prompter.h"
+#include "desktop/Prompter.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "editing/BulkAdd.h"
-#include "editing/GameFactsReading.h"
+#include "games/GameFactsReading.h"
 #include "platform/FileInfo.h"
 #include "replayfile/ReplayError.h"
 #include "replayfile/ReplayReader.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "platform/Prompter.h"
+#include "desktop/Prompter.h"
 #include "support/LongGames.h"
 #include "view/GamePanel.h"
 #include "view/ReplayListView.h"

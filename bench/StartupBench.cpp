@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "desktop/Prompter.h"
 #include "platform/AtomicFileWriter.h"
-#include "platform/Prompter.h"
 #include "support/CatalogueGenerator.h"
 #include "view/ReplayListView.h"
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes src/search/CaseFoldTable.inc: the simple case folding of the Basic Multilingual Plane.
+"""Writes src/core/search/CaseFoldTable.inc: the simple case folding of the Basic Multilingual Plane.
 
 Run from the repository root with the system Python (its unicodedata fixes the Unicode version):
 
-    /usr/bin/python3 scripts/gen_case_fold.py > src/search/CaseFoldTable.inc
+    /usr/bin/python3 scripts/gen_case_fold.py > src/core/search/CaseFoldTable.inc
 
 A character folds to its one-character str.casefold(), else to its one-character str.lower(),
 else to itself: the simple folding, which never changes the number of characters. Characters

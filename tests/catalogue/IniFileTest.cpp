@@ -33,10 +33,10 @@ TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCaseOfAToZ) {
     EXPECT_EQ(ini.ReadString("entry", "Missing", "dflt"), "dflt");
     EXPECT_EQ(ini.ReadString("Nowhere", "Rating", "dflt"), "dflt");
     // Only a to z fold: the byte 0xA9 and letters beyond ASCII are compared as they are.
-    EXPECT_FALSE(ini.HasSection("\xA9SETTINGS\xAA"));
+    EXPECT_EQ(ini.ReadInteger("\xA9SETTINGS\xAA", "cw0", 0), 0);
     const IniFile accented("[\xE9t\xE9]\nk=1\n");
-    EXPECT_TRUE(accented.HasSection("\xE9T\xE9"));
-    EXPECT_FALSE(accented.HasSection("\xC9T\xC9"));
+    EXPECT_EQ(accented.ReadInteger("\xE9T\xE9", "k", 0), 1);
+    EXPECT_EQ(accented.ReadInteger("\xC9T\xC9", "k", 0), 0);
 }
 
 TEST(IniFile, KeepsLongValuesWhole) {
@@ -52,8 +52,8 @@ TEST(IniFile, WritesReplaceInPlaceAppendToSectionAndAddSectionsAtTheEnd) {
     ini.WriteString("a", "y", "20");   // in place, keeping the stored key's spelling
     ini.WriteString("A", "new", "n");  // after the last line of A, before the blank line
     ini.WriteString("C", "k", "v");    // new section at the end
-    ini.WriteInteger("C", "n", -12);
-    ini.WriteBool("C", "b", true);
+    ini.WriteString("C", "n", "-12");
+    ini.WriteString("C", "b", "1");
     EXPECT_EQ(ini.Text(),
               "; note\r\n[A]\r\nx=1\r\nY=20\r\nz=3\r\nnew=n\r\n\r\n[B]\r\nq=1\r\n[C]\r\nk=v\r\n"
               "n=-12\r\nb=1\r\n");

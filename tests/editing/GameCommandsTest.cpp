@@ -6,7 +6,7 @@
 
 #include "EditingWindow.h"
 #include "catalogue/ColumnLayout.h"
-#include "editing/GameFactsReading.h"
+#include "games/GameFactsReading.h"
 #include "support/TestReplays.h"
 
 namespace tallowin {

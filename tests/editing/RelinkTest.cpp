@@ -89,7 +89,7 @@ TEST(PlanRelink, ByNameAndSizeElseByTheGameInTheHeaderNeverByGuess) {
     EXPECT_EQ(f.reads.count("/new/b/other size.rep"), 0u) << "no entry has its size";
 }
 
-TEST(SameGame, MapLengthAndEveryPlayerOfTheEntry) {
+TEST(EntryDescribesGame, MapLengthAndEveryPlayerOfTheEntry) {
     const TReplayEntry entry = Game("x.rep", 1, "Lost Temple", 600, "Alpha", "Bravo");
     const struct {
         const char* name;
@@ -106,14 +106,15 @@ TEST(SameGame, MapLengthAndEveryPlayerOfTheEntry) {
          false},
         {"more players in the header", Header("Lost Temple", 600, {"Bravo", "Alpha", "Obs"}), true},
     };
-    for (const auto& c : cases) EXPECT_EQ(SameGame(entry, c.header), c.same) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(EntryDescribesGame(entry, c.header), c.same) << c.name;
 
     // A name filling the 25-byte field is cut there; the entry's full name still matches.
     const std::string full = "TheLongestNameOnLadder_2024";
-    EXPECT_TRUE(SameGame(Game("x.rep", 1, "Lost Temple", 600, full, "Bravo"),
-                         Header("Lost Temple", 600, {full.substr(0, 24), "Bravo"})));
-    EXPECT_FALSE(SameGame(Game("x.rep", 1, "Lost Temple", 600, "Alphabet", "Bravo"), Header()));
-    EXPECT_FALSE(SameGame(Game("x.rep", 1, "", 0, "", ""), Header("", 0, {})));
+    EXPECT_TRUE(EntryDescribesGame(Game("x.rep", 1, "Lost Temple", 600, full, "Bravo"),
+                                   Header("Lost Temple", 600, {full.substr(0, 24), "Bravo"})));
+    EXPECT_FALSE(
+        EntryDescribesGame(Game("x.rep", 1, "Lost Temple", 600, "Alphabet", "Bravo"), Header()));
+    EXPECT_FALSE(EntryDescribesGame(Game("x.rep", 1, "", 0, "", ""), Header("", 0, {})));
 }
 
 TEST(FileNamePart, EitherSeparator) {

@@ -86,10 +86,10 @@ TEST(GameCopies, NamesTellWhenWhoAndWhere) {
 }
 
 TEST(GameCopies, MatchupsListEachTeamsRaces) {
-    EXPECT_EQ(Matchup({{1}, {0}}), "TvZ");
-    EXPECT_EQ(Matchup({{1, 0}, {2, 0}}), "TZvPZ");
-    EXPECT_EQ(Matchup({{2}, {1}, {0}}), "PvTvZ");
-    EXPECT_EQ(Matchup({{6}, {}, {2}}), "XvP");
+    EXPECT_EQ(Matchup({{1}, {2}}), "TvZ");
+    EXPECT_EQ(Matchup({{1, 2}, {0, 2}}), "TZvPZ");
+    EXPECT_EQ(Matchup({{0}, {1}, {2}}), "PvTvZ");
+    EXPECT_EQ(Matchup({{6}, {}, {0}}), "XvP");
     EXPECT_EQ(Matchup({}), "");
 }
 
@@ -101,14 +101,15 @@ TEST(GameCopies, ATakenNameGetsTheNextFreeNumber) {
 }
 
 TEST(GameCopies, TheSameGameHasTheSameIdentityOrElseTheSameSizeAndStart) {
-    EXPECT_EQ(SameGame({100, 5u, "game"}, {101, 6u, "game"}), SameGameAnswer::Yes);
-    EXPECT_EQ(SameGame({100, 5u, "game"}, {100, 5u, "other"}), SameGameAnswer::No);
-    EXPECT_EQ(SameGame({100, 5u, "game"}, {100, 5u}), SameGameAnswer::Yes);
-    EXPECT_EQ(SameGame({100, 5u}, {100, 5u}), SameGameAnswer::Yes);
-    EXPECT_EQ(SameGame({100, 5u}, {100, 6u}), SameGameAnswer::No);
-    EXPECT_EQ(SameGame({100, 5u}, {101, 5u}), SameGameAnswer::No);
-    EXPECT_EQ(SameGame({100, 5u}, {100, std::nullopt}), SameGameAnswer::No);
-    EXPECT_EQ(SameGame({100, std::nullopt}, {100, std::nullopt}), SameGameAnswer::SameBytesDecide);
+    EXPECT_EQ(SameRecordedGame({100, 5u, "game"}, {101, 6u, "game"}), SameGameAnswer::Yes);
+    EXPECT_EQ(SameRecordedGame({100, 5u, "game"}, {100, 5u, "other"}), SameGameAnswer::No);
+    EXPECT_EQ(SameRecordedGame({100, 5u, "game"}, {100, 5u}), SameGameAnswer::Yes);
+    EXPECT_EQ(SameRecordedGame({100, 5u}, {100, 5u}), SameGameAnswer::Yes);
+    EXPECT_EQ(SameRecordedGame({100, 5u}, {100, 6u}), SameGameAnswer::No);
+    EXPECT_EQ(SameRecordedGame({100, 5u}, {101, 5u}), SameGameAnswer::No);
+    EXPECT_EQ(SameRecordedGame({100, 5u}, {100, std::nullopt}), SameGameAnswer::No);
+    EXPECT_EQ(SameRecordedGame({100, std::nullopt}, {100, std::nullopt}),
+              SameGameAnswer::SameBytesDecide);
 }
 
 TEST(WatchMessages, SayWhatWasAdded) {

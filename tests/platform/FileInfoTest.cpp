@@ -107,6 +107,19 @@ TEST(IsExistingRegularFile, OnlyFilesCount) {
     EXPECT_FALSE(IsExistingRegularFile(folder / "c.rep"));
 }
 
+TEST(CheckFolder, TellsWhyAFolderCannotBeWatched) {
+    TempFolder t;
+    t.Folder("dir");
+    t.File("file");
+    EXPECT_EQ(platform::CheckFolder(t / "dir"), FolderFault::None);
+    EXPECT_EQ(platform::CheckFolder(t / "missing"), FolderFault::Missing);
+    EXPECT_EQ(platform::CheckFolder(t / "file"), FolderFault::NotAFolder);
+#ifndef _WIN32
+    fs::create_directory_symlink(t / "dir", t / "link");
+    EXPECT_EQ(platform::CheckFolder(t / "link"), FolderFault::None);
+#endif
+}
+
 // Delete File and Select duplicate games compare files by this key: equal keys must mean one
 // file, however it is named, and different files must never share a key.
 TEST(FileIdentityKey, EqualExactlyForPathsLeadingToOneFile) {

@@ -222,5 +222,23 @@ TEST(InstallLocatorFromEnvironment, UsesWinePrefixElseTheHomeFolder) {
     EXPECT_EQ(found.WinePrefix, (home.path() / ".wine").string() + '/');
 }
 
+TEST(ExistingReplayFolders, OffersTheReplayFoldersOfTheInstallAndOfEachWineUser) {
+    TempFolder t;
+    const std::string sc = t.Folder("prefix/drive_c/StarCraft") + "/";
+    const std::string prefix = t.path().string() + "/prefix/";
+    EXPECT_TRUE(platform::ExistingReplayFolders(sc, prefix).empty());
+
+    t.Folder("prefix/drive_c/StarCraft/maps/replays");
+    t.Folder("prefix/drive_c/users/me/Documents/StarCraft/Maps/Replays");
+    t.Folder("prefix/drive_c/users/old/My Documents/Starcraft/MAPS/Replays");
+    t.Folder("prefix/drive_c/users/Public/Documents");  // no StarCraft there
+    EXPECT_EQ(platform::ExistingReplayFolders(sc, prefix),
+              (std::vector<std::string>{
+                  t / "prefix/drive_c/StarCraft/maps/replays",
+                  t / "prefix/drive_c/users/me/Documents/StarCraft/Maps/Replays",
+                  t / "prefix/drive_c/users/old/My Documents/Starcraft/MAPS/Replays"}));
+    EXPECT_EQ(platform::ExistingReplayFolders("", ""), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace tallowin::platform

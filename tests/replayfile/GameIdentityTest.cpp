@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <string>
 
 #include "ReplayBuilder.h"
 #include "replayfile/FactsFormat.h"
@@ -95,19 +96,58 @@ TEST(GameIdentity, TheHeaderAloneGivesItEvenWhenTheRestIsDamaged) {
     EXPECT_THROW(ReadReplayHeader(Text("not a replay at all")), ReplayError);
 }
 
-class SampleIdentity : public ::testing::Test {
+// A folder of replays as a player keeps them: games of each layout that differ in one fact or
+// another, one that only its header can give, and a file that is no replay at all.
+class FolderIdentity : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::is_directory(kDir)) GTEST_SKIP() << "sample replays not found in " << kDir;
+        fs::create_directories(dir_);
+        const Generation layouts[] = {Generation::Legacy, Generation::Zlib118,
+                                      Generation::Modern121};
+        using Change = void (*)(ReplayDraft&);
+        const Change changes[] = {
+            [](ReplayDraft&) {},
+            [](ReplayDraft& d) { d.header.startTime += 60; },
+            [](ReplayDraft& d) { d.header.map = Text("Lost Temple"); },
+            [](ReplayDraft& d) { d.header.slots[1].name = "Charlie"; },
+            [](ReplayDraft& d) { d.header.slots[0].race = 1; },
+        };
+        int n = 0;
+        for (const Generation layout : layouts) {
+            for (const Change change : changes) {
+                ReplayDraft draft = TwoPlayerGame(layout);
+                draft.header.frames += static_cast<std::uint32_t>(n);  // each layout its own games
+                change(draft);
+                Write("game " + std::to_string(++n) + ".rep", Build(draft).bytes);
+            }
+        }
+        ReplayDraft rawTail = RawTailGame();
+        rawTail.header.startTime += 3600;  // not the first game of the loop in another layout
+        Write("raw tail.rep", Build(rawTail).bytes);
+        // Cut inside its commands: the full read refuses it, the header read does not.
+        ReplayDraft cutDraft = TwoPlayerGame(Generation::Modern121);
+        cutDraft.header.frames = 7;
+        const BuiltReplay cut = Build(cutDraft);
+        Write("cut.rep", Bytes(cut.bytes.begin(),
+                               cut.bytes.begin() +
+                                   static_cast<std::ptrdiff_t>(cut.offsets.at("commands") + 3)));
+        Write("not-a-replay.rep", Text("not a replay at all"));
     }
-    static constexpr const char* kDir = TALLOWIN_SAMPLE_REPLAYS_DIR;
+
+    void Write(const std::string& name, const Bytes& bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
     test::TempFolder temp_;
+    const fs::path dir_ = temp_.path() / "replays";
 };
 
-TEST_F(SampleIdentity, CopiesUnderOtherNamesShareItAndDifferentGamesDoNot) {
+TEST_F(FolderIdentity, CopiesUnderOtherNamesShareItAndDifferentGamesDoNot) {
     std::map<std::string, std::string> keyOwner;
     int readable = 0;
-    for (const auto& item : fs::directory_iterator(kDir)) {
+    for (const auto& item : fs::directory_iterator(dir_)) {
         if (item.path().extension() != ".rep") continue;
         const std::string name = item.path().filename().string();
         ReplayFacts full;
@@ -135,7 +175,7 @@ TEST_F(SampleIdentity, CopiesUnderOtherNamesShareItAndDifferentGamesDoNot) {
     }
     EXPECT_GE(readable, 5);
     for (const char* broken : {"not-a-replay.rep", "no-such-file.rep"})
-        EXPECT_THROW(ReadReplayHeaderFile(fs::path(kDir) / broken), ReplayError) << broken;
+        EXPECT_THROW(ReadReplayHeaderFile(dir_ / broken), ReplayError) << broken;
 }
 
 TEST(FactsToJson, PrintsTheIdentityDigest) {

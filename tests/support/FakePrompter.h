@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Prompter.h"
+#include "desktop/Prompter.h"
 
 namespace tallowin::test {
 

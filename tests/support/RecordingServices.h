@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "about/LinkOpener.h"
-#include "platform/FileManager.h"
-#include "platform/GameLauncher.h"
+#include "desktop/FileManager.h"
+#include "desktop/GameLauncher.h"
 
 namespace tallowin::test {
 
