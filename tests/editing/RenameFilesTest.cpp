@@ -93,6 +93,15 @@ TEST(RenameFiles, FilesAreRenamedUndoneAndRedoneThroughTheWindowUnderAFilterAndA
     });
     w.form->RenameFilesAction->trigger();
     ASSERT_TRUE(w.prompter.dialogs.empty());
+    // The template used is offered first next time, before the ones offered to everybody.
+    w.prompter.dialogs.push_back([](QDialog& dialog) {
+        auto& form = dynamic_cast<RenameFilesForm&>(dialog);
+        EXPECT_EQ(form.TemplateBox->itemText(0), "{map}/{winners} vs {losers}");
+        EXPECT_EQ(form.TemplateBox->count(), 1 + RenameFilesForm::DefaultTemplates().size());
+        return QDialog::Rejected;
+    });
+    w.form->RenameFilesAction->trigger();
+    ASSERT_TRUE(w.prompter.dialogs.empty());
     // The sort put the rows in a new order: each entry is found by its note.
     const auto nameOf = [&w](const std::string& note) {
         for (std::size_t row = 0; row < w.catalogue().size(); ++row)

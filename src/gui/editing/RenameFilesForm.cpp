@@ -123,7 +123,10 @@ RenameFilesForm::RenameFilesForm(QWidget* parent, Prompter& prompter,
     TemplateBox->setObjectName(QStringLiteral("TemplateBox"));
     TemplateBox->setEditable(true);
     TemplateBox->setInsertPolicy(QComboBox::NoInsert);
-    TemplateBox->addItems(templates.isEmpty() ? DefaultTemplates() : templates);
+    // The user's own templates first, the last used on top; then the offered ones they lack.
+    TemplateBox->addItems(templates);
+    for (const QString& offered : DefaultTemplates())
+        if (!templates.contains(offered)) TemplateBox->addItem(offered);
     TemplateBox->setToolTip(
         QStringLiteral("Fields: {date} {time} {matchup} {map} {players} {winners} {losers} "
                        "{type} {length} {rating} {version} {original}; / makes folders; "
