@@ -28,6 +28,7 @@
 #include "editing/BulkAdd.h"
 #include "platform/FileInfo.h"
 #include "platform/FolderWalk.h"
+#include "platform/LocalClock.h"
 
 extern char** environ;
 
@@ -91,7 +92,7 @@ void ReadByOneOpen(tallowin::TReplayEntry& entry) {
     const bool ok = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (fd >= 0) ::close(fd);
     if (!ok) throw std::runtime_error("Invalid argument to date encode");
-    entry.FileDate = tallowin::UnixTimeToLocalDateTime(info.st_mtime - info.st_mtime % 2);
+    entry.FileDate = tallowin::platform::LocalDateTime(info.st_mtime - info.st_mtime % 2);
     entry.FileSize = static_cast<std::int32_t>(info.st_size);
 }
 

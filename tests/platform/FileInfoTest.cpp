@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "catalogue/DateTime.h"
+#include "platform/LocalClock.h"
 #include "support/TempFolder.h"
 
 namespace tallowin::platform {
@@ -28,7 +29,7 @@ TEST(ReadFileInfo, DateAtTwoSecondResolutionAndSize) {
         entry.FileName = folder.File("game.rep", 1234);
         SetWriteTime(entry.FileName, written);
         ReadFileInfo(entry);
-        EXPECT_EQ(entry.FileDate, UnixTimeToLocalDateTime(1000000000)) << written;
+        EXPECT_EQ(entry.FileDate, LocalDateTime(1000000000)) << written;
         EXPECT_EQ(entry.FileSize, 1234);
     }
 }

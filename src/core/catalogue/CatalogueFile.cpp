@@ -137,7 +137,7 @@ std::size_t CountEntrySections(LineReader& reader) {
 // moved while they fill. A file that changed between the two passes still loads in full.
 void ReadEntries(LineReader& reader, Catalogue& catalogue, SettingsValues& settings,
                  const FormatSettings& fs) {
-    EntrySectionReader entry(fs, CurrentYear());
+    EntrySectionReader entry(fs, fs.CurrentYear);
     enum { kSkip, kSettings, kEntry } in = kSkip;
     std::size_t next = 0;
     std::string_view text;

@@ -330,7 +330,7 @@ bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& f
 }
 
 bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs) {
-    return TryStrToDate(text, out, fs, CurrentYear());
+    return TryStrToDate(text, out, fs, fs.CurrentYear);
 }
 
 bool TryStrToTime(std::string_view text, TDateTime& out, const FormatSettings& fs) {
@@ -352,32 +352,6 @@ bool TryStrToTime(std::string_view text, TDateTime& out, const FormatSettings& f
     return in.AtEnd() && TryEncodeTime(hour, minute, second, 0, out);
 }
 
-int CurrentYear() {
-    // Every date of a catalogue load may need the year, so it is kept until the local year
-    // ends, or until the clock is set back before the year began.
-    thread_local std::time_t yearStart = 1;
-    thread_local std::time_t nextYearStart = 0;
-    thread_local int year = 0;
-    const std::time_t now = std::time(nullptr);
-    if (now >= yearStart && now < nextYearStart) return year;
-
-    const std::tm* local = std::localtime(&now);
-    if (local == nullptr) {
-        const chr::year_month_day utc{chr::floor<chr::days>(chr::system_clock::now())};
-        return static_cast<int>(utc.year());
-    }
-    year = local->tm_year + 1900;
-    std::tm start{};
-    start.tm_year = local->tm_year;
-    start.tm_mday = 1;
-    start.tm_isdst = -1;
-    std::tm next = start;
-    next.tm_year += 1;
-    yearStart = std::mktime(&start);
-    nextYearStart = std::mktime(&next);
-    return year;
-}
-
 TDateTime CalendarToDateTime(const std::tm& local) {
     if (local.tm_year < 1 - 1900 || local.tm_year > 9999 - 1900) return 0;
     TDateTime date = 0;
@@ -386,14 +360,6 @@ TDateTime CalendarToDateTime(const std::tm& local) {
         !TryEncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), 0, time))
         return 0;
     return date < 0 ? date - time : date + time;
-}
-
-TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds) {
-    // GCC 12 has no std::chrono time zones. std::localtime is the standard library's own way
-    // (unlike POSIX localtime_r); its shared result buffer is safe on the one UI thread.
-    const auto stamp = static_cast<std::time_t>(unixSeconds);
-    const std::tm* local = std::localtime(&stamp);
-    return local == nullptr ? 0 : CalendarToDateTime(*local);
 }
 
 }  // namespace tallowin

@@ -22,6 +22,10 @@ struct FormatSettings {
     std::string LongTimeFormat = "h:nn:ss";
     std::string TimeAMString = "AM";
     std::string TimePMString = "PM";
+    // The year two-digit years are placed around (50 years before it, 49 after), and the year of
+    // a date typed without one. The program sets the local year at start-up; settings made
+    // without a clock read every date the same on any day.
+    int CurrentYear = 2000;
 };
 
 const FormatSettings& CurrentFormatSettings();
@@ -46,9 +50,10 @@ void AppendDateToStr(std::string& out, TDateTime value, const FormatSettings& fs
 void AppendTimeToStr(std::string& out, TDateTime value, const FormatSettings& fs);
 
 // Reads a date: day, month, year (in the short date format's order) joined by the date
-// separator or any of '/', '.' and '-', the year optional; a one- or two-digit year lies within
-// 50 years before and 49 after `currentYear`. False when invalid.
+// separator or any of '/', '.' and '-', the year optional (then `currentYear`); a one- or
+// two-digit year lies within 50 years before and 49 after `currentYear`. False when invalid.
 bool TryStrToDate(std::string_view text, TDateTime& out, const FormatSettings& fs, int currentYear);
+// The same around the settings' year.
 bool TryStrToDate(std::string_view text, TDateTime& out,
                   const FormatSettings& fs = CurrentFormatSettings());
 
@@ -58,15 +63,8 @@ bool TryStrToDate(std::string_view text, TDateTime& out,
 bool TryStrToTime(std::string_view text, TDateTime& out,
                   const FormatSettings& fs = CurrentFormatSettings());
 
-// The local calendar year now; the window for two-digit years is placed around it.
-int CurrentYear();
-
-// A file's modification time (seconds since the Unix epoch) as a local date and time; 0 when
-// it lies outside years 1 to 9999 or the C library cannot convert it.
 // A broken-down calendar time (as localtime gives it) as a date-time; 0 outside years 1 to
 // 9999. A leap second is held at :59, which a time of day can hold.
 TDateTime CalendarToDateTime(const std::tm& calendar);
-
-TDateTime UnixTimeToLocalDateTime(std::int64_t unixSeconds);
 
 }  // namespace tallowin

@@ -77,7 +77,7 @@ WholeEntries FindWholeEntries(std::string_view text, const FormatSettings& fs) {
     const std::size_t last = LastSectionStart(text);
     if (last == std::string_view::npos) return {text.size(), false};  // no entry to cut
     TReplayEntry scratch;
-    EntrySectionReader reader(fs, CurrentYear());
+    EntrySectionReader reader(fs, fs.CurrentYear);
     reader.Begin(scratch);
     bool endsInKey = false;
     ForEachLine(text.substr(last), [&](std::string_view raw) {
@@ -125,7 +125,7 @@ std::size_t ImportEntryText(std::string_view text, std::string_view path, Catalo
     if (count == 0) return 0;
     const std::size_t first = catalogue.AppendMany(count);
 
-    EntrySectionReader reader(fs, CurrentYear());
+    EntrySectionReader reader(fs, fs.CurrentYear);
     EntryFileNamer namer(path, style);
     std::string full;  // its buffer passes from entry to entry
     std::size_t next = first;

@@ -26,6 +26,11 @@ int CompareText(std::string_view a, std::string_view b) {
                     : static_cast<int>(std::min<long long>(diff, 1 << 30));
 }
 
+bool NameBefore(std::string_view a, std::string_view b) {
+    const int folded = CompareText(a, b);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
 bool ContainsText(std::string_view haystack, std::string_view needle) {
     if (needle.empty() || needle.size() > haystack.size()) return false;
     const auto first = static_cast<unsigned char>(needle[0]);

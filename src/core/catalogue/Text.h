@@ -17,6 +17,10 @@ std::string FoldedAscii(std::string_view text);
 // bytes (0..255), otherwise the difference of the lengths.
 int CompareText(std::string_view a, std::string_view b);
 
+// The order of file names: without regard to case, then byte by byte, so that names differing
+// only in case (both may exist on Linux) keep a fixed order.
+bool NameBefore(std::string_view a, std::string_view b);
+
 // Inline: readers call it for every key of a file.
 inline bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -18,11 +18,6 @@ std::string_view FileNameOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool NameBefore(std::string_view a, std::string_view b) {
-    const int folded = CompareText(a, b);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
 // The next "/"-separated part of `path` from `at`; `at` moves past it.
 std::string_view NextPart(std::string_view path, std::size_t& at) {
     const std::size_t end = std::min(path.find('/', at), path.size());

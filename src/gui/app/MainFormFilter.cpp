@@ -7,6 +7,7 @@
 
 #include "app/MainForm.h"
 #include "catalogue/DateTime.h"
+#include "platform/LocalClock.h"
 #include "search/FilterField.h"
 #include "search/ListFilterModel.h"
 #include "view/ReplayListModel.h"
@@ -79,8 +80,8 @@ void TMainForm::BuildFilter() {
 void TMainForm::FilterChanged(const QString& text) {
     Guarded([this, &text] {
         // Dates as the list shows them, besides ISO.
-        FilterQuery query =
-            FilterQuery::Parse(text.toStdString(), CurrentFormatSettings(), CurrentYear());
+        FilterQuery query = FilterQuery::Parse(text.toStdString(), CurrentFormatSettings(),
+                                               platform::CurrentYear());
         FilterBox->ShowErrors(query.Errors());
         ShowFilterProblems();
         Filter->SetQuery(std::move(query));  // its layout change updates the count

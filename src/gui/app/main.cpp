@@ -22,6 +22,7 @@
 #include "desktop/Prompter.h"
 #include "platform/CatalogueLocation.h"
 #include "platform/ExecutableFolder.h"
+#include "platform/LocalClock.h"
 #include "platform/LocaleFormat.h"
 #include "platform/WineRegistry.h"
 #include "view/ImageList.h"
@@ -134,7 +135,9 @@ int main(int argc, char* argv[]) {
 
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(IL().ProgramIcon());
-    SetFormatSettings(platform::LocaleFormatSettings());
+    FormatSettings formats = platform::LocaleFormatSettings();
+    formats.CurrentYear = platform::CurrentYear();
+    SetFormatSettings(formats);
 
     QtPrompter prompter;
     TMainForm::Services services;

@@ -18,12 +18,6 @@ struct SubfolderName {
     bool Linked = false;
 };
 
-// Without regard to case, then byte by byte, so that "a" and "A" on Linux keep a fixed order.
-bool NameBefore(std::string_view a, std::string_view b) {
-    const int folded = CompareText(a, b);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
 std::string WithOneSeparator(std::string folder) {
     while (!folder.empty() && (folder.back() == '/' || folder.back() == kSeparator)) {
         folder.pop_back();

@@ -15,4 +15,7 @@ std::tm LocalTime(std::int64_t unixSeconds);
 // system cannot convert it.
 TDateTime LocalDateTime(std::int64_t unixSeconds);
 
+// The local calendar year now.
+int CurrentYear();
+
 }  // namespace tallowin::platform
