@@ -1,8 +1,8 @@
 #include "starcraft/WatchReplayRules.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "catalogue/Digest.h"
 #include "catalogue/Text.h"
 #include "editing/WatchRules.h"
 
@@ -97,16 +97,7 @@ std::string WatchCopyName(std::string_view typed) {
     return name;
 }
 
-std::string ContentDigest(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
+std::string ContentDigest(std::string_view bytes) { return Digest64(bytes); }
 
 bool IsOwnCopy(const std::string& path, std::string_view bytes,
                const std::vector<WrittenCopy>& written) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "catalogue/Digest.h"
 #include "replayfile/Container.h"
 #include "replayfile/Header.h"
 #include "replayfile/ReplayError.h"
@@ -43,17 +44,7 @@ std::string GameIdentityKey(const ReplayFacts& facts) {
     return key;
 }
 
-std::string GameIdentityDigest(std::string_view key) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : key) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string digest(16, '0');
-    for (int i = 15; i >= 0; --i, hash >>= 4) digest[static_cast<std::size_t>(i)] = kHex[hash & 15];
-    return digest;
-}
+std::string GameIdentityDigest(std::string_view key) { return Digest64(key); }
 
 ReplayFacts ReadReplayHeader(std::span<const std::uint8_t> file) {
     Container container(file);
