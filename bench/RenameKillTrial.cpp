@@ -43,7 +43,10 @@ std::string folder;  // canonical, without a slash at the end
 
 std::string CataloguePath() { return folder + "/Replays.dat"; }
 std::string JournalPath() { return folder + "/Replays.moves"; }
-std::string Group(long n) { return "g" + std::to_string(n % 7); }
+std::string Group(long n) {
+    std::string group = "g";  // not "g" + ...: GCC 12 warns of a false overlap there (-Wrestrict)
+    return group += std::to_string(n % 7);
+}
 std::string OldPath(long n) {
     return folder + "/old/" + Group(n) + "/" + std::to_string(n) + ".rep";
 }
