@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,13 @@ struct Machine {
         if (stepsLeft-- == 0) throw Crash();
     }
     static std::string Parent(const std::string& path) { return path.substr(0, path.rfind('/')); }
+    // A catalogue from Windows names "/r/x.rep" "C:\\r\\x.rep".
+    static std::string Local(const std::string& name) {
+        if (!name.starts_with("C:\\")) return name;
+        std::string local = name.substr(2);
+        std::replace(local.begin(), local.end(), '\\', '/');
+        return local;
+    }
 
     BatchFiles Files(Catalogue& catalogue) {
         BatchFiles f;
@@ -64,6 +73,7 @@ struct Machine {
         f.Exists = [this](const std::string& path) {
             return files.count(path) > 0 || folders.count(path) > 0;
         };
+        f.Local = Local;
         f.RemoveEmptyFolder = [this](const std::string& folder) {
             for (const auto& [path, contents] : files)
                 if (path.starts_with(folder + "/")) return;
@@ -75,24 +85,27 @@ struct Machine {
     }
 };
 
-// Five replays, two entries naming c.rep, and a plan that sorts them into folders.
+// Five replays, two entries naming c.rep, and a plan that sorts them into folders; with
+// `windowsNames`, the second entry of c.rep and the entry of d.rep name them as the Windows
+// program wrote them.
 struct Collection {
     Machine machine;
     Catalogue catalogue;
     std::vector<RenameItem> plan;
 
-    Collection() {
+    explicit Collection(bool windowsNames = false) {
         const std::vector<std::string> names = {"/r/a.rep", "/r/b.rep", "/r/c.rep", "/r/c.rep",
                                                 "/r/d.rep"};
         std::vector<RenameRequest> requests;
         for (std::size_t row = 0; row < names.size(); ++row) {
             TReplayEntry& entry = catalogue.AppendEntry();
-            entry.FileName = names[row];
+            entry.FileName =
+                windowsNames && row >= 3 ? "C:\\r\\" + names[row].substr(3) : names[row];
             entry.Comments = "note " + std::to_string(row);
             machine.files[names[row]] = "game " + names[row];
             requests.push_back({row, names[row], "/r/2024/ZvT/" + names[row].substr(3)});
         }
-        machine.saved = names;
+        machine.saved = Names();
         RenameProbe probe;
         probe.Exists = [this](const std::string& p) { return machine.files.count(p) > 0; };
         probe.Movable = [](const std::string&) { return true; };
@@ -151,6 +164,7 @@ TEST(RenameBatch, AFileTakenAwayMeanwhileIsReportedAndTheRestMoves) {
 // The power goes out at every step of a batch in turn. At the next start, the entries as last
 // saved are pointed at where the journal's files are: no file is lost, every file is at its old
 // or its new path, every entry names an existing file, and finishing or undoing then completes.
+// Entries that name their files the Windows way ("C:\\r\\d.rep") are found as well.
 TEST(RenameBatch, APowerCutAtAnyStepLosesNoFileAndNoEntry) {
     int steps = 0;
     {
@@ -160,53 +174,145 @@ TEST(RenameBatch, APowerCutAtAnyStepLosesNoFileAndNoEntry) {
         steps = (1 << 30) - c.machine.stepsLeft;
     }
     for (int cut = 0; cut < steps; ++cut) {
-        for (const bool finish : {true, false}) {
-            Collection c;
-            c.machine.stepsLeft = cut;
-            EXPECT_THROW(ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue), 2),
-                         Crash);
-            // The next start: the catalogue as saved, the journal as written.
-            Machine& disk = c.machine;
-            disk.stepsLeft = 1 << 30;
-            Catalogue restarted;
-            for (const std::string& name : disk.saved) restarted.AppendEntry().FileName = name;
-            const JournalReading reading = ReadJournal(disk.journal);
-            ASSERT_FALSE(reading.Problem) << cut;
-            BatchFiles files = disk.Files(restarted);
-            if (!reading.Batches.empty() && reading.Batches.back().Interrupted()) {
-                EXPECT_TRUE(PointEntriesAtFiles(restarted, reading.Batches.back(), files).empty());
+        for (const bool windowsNames : {false, true}) {
+            for (const bool finish : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << "cut " << cut << (windowsNames ? ", C:\\" : "")
+                                                  << (finish ? ", finished" : ", undone"));
+                Collection c(windowsNames);
+                c.machine.stepsLeft = cut;
+                EXPECT_THROW(ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue), 2),
+                             Crash);
+                // The next start: the catalogue as saved, the journal as written.
+                Machine& disk = c.machine;
+                disk.stepsLeft = 1 << 30;
+                Catalogue restarted;
+                for (const std::string& name : disk.saved) restarted.AppendEntry().FileName = name;
+                const JournalReading reading = ReadJournal(disk.journal);
+                ASSERT_FALSE(reading.Problem);
+                BatchFiles files = disk.Files(restarted);
+                const std::optional<JournalBatch> cutBatch = InterruptedBatch(reading);
+                if (cutBatch) {
+                    EXPECT_TRUE(PointEntriesAtFiles(restarted, *cutBatch, files).empty());
+                }
+                ASSERT_EQ(disk.files.size(), 4u);
+                for (std::size_t row = 0; row < restarted.size(); ++row) {
+                    const std::string name = Machine::Local(restarted.Entry(row).FileName);
+                    EXPECT_TRUE(disk.files.count(name)) << "row " << row;
+                    EXPECT_TRUE(name == c.plan[row].From || name == c.plan[row].To) << name;
+                }
+                if (!cutBatch) continue;
+                // Every move is announced before the first is made, so that finishing can
+                // complete the batch; a batch cut while it was being announced moved no file.
+                const bool anyMoved = !disk.files.count("/r/a.rep");
+                if (anyMoved) {
+                    EXPECT_EQ(cutBatch->Moves.size(), cutBatch->Announced);
+                }
+                std::set<std::string> announced;
+                for (const JournalMove& move : cutBatch->Moves) announced.insert(move.From);
+                if (finish)
+                    FinishRenames(restarted, *cutBatch, 2, files);
+                else
+                    UndoRenames(restarted, *cutBatch, 2, files);
+                for (std::size_t row = 0; row < restarted.size(); ++row) {
+                    const bool moves = finish && announced.count(c.plan[row].From);
+                    EXPECT_EQ(Machine::Local(restarted.Entry(row).FileName),
+                              moves ? c.plan[row].To : c.plan[row].From);
+                }
+                EXPECT_FALSE(InterruptedBatch(ReadJournal(disk.journal)));
             }
-            ASSERT_EQ(disk.files.size(), 4u) << cut;
-            for (std::size_t row = 0; row < restarted.size(); ++row) {
-                const std::string& name = restarted.Entry(row).FileName;
-                EXPECT_TRUE(disk.files.count(name)) << "cut " << cut << ", row " << row;
-                EXPECT_TRUE(name == c.plan[row].From || name == c.plan[row].To) << cut;
-            }
-            if (reading.Batches.empty() || !reading.Batches.back().Interrupted()) continue;
-            // Every move is announced before the first is made, so that finishing can complete
-            // the batch; a batch cut while it was being announced moved no file.
-            const JournalBatch& cutBatch = reading.Batches.back();
-            const bool anyMoved = disk.files.size() == 4 && !disk.files.count("/r/a.rep");
-            if (anyMoved) {
-                EXPECT_EQ(cutBatch.Moves.size(), cutBatch.Announced) << cut;
-            }
-            std::set<std::string> announced;
-            for (const JournalMove& move : reading.Batches.back().Moves)
-                announced.insert(move.From);
-            if (finish)
-                FinishRenames(restarted, reading.Batches.back(), 2, files);
-            else
-                UndoRenames(restarted, reading.Batches.back(), 2, files);
-            for (std::size_t row = 0; row < restarted.size(); ++row) {
-                const bool moves = finish && announced.count(c.plan[row].From);
-                EXPECT_EQ(restarted.Entry(row).FileName, moves ? c.plan[row].To : c.plan[row].From)
-                    << "cut " << cut << (finish ? ", finished" : ", undone");
-            }
-            const JournalReading after = ReadJournal(disk.journal);
-            EXPECT_FALSE(after.Batches[0].Interrupted()) << cut;
         }
     }
     EXPECT_GT(steps, 10);
+}
+
+// A kill within the write that announced the moves: the batch is known only in part, and no
+// file has moved yet; finishing it moves none, so no folder is left half sorted.
+TEST(RenameBatch, ABatchCutWhileAnnouncedIsFinishedByMovingNothing) {
+    Collection c;
+    c.machine.journal = journal::BatchLine(1, 4) + journal::MoveLine(0, "/r/a.rep", c.plan[0].To) +
+                        journal::MoveLine(1, "/r/b.rep", c.plan[1].To);
+    const JournalReading reading = ReadJournal(c.machine.journal);
+    const std::optional<JournalBatch> batch = InterruptedBatch(reading);
+    ASSERT_TRUE(batch);
+    const BatchOutcome outcome =
+        FinishRenames(c.catalogue, *batch, 2, c.machine.Files(c.catalogue));
+    EXPECT_EQ(outcome.Moved, 0u);
+    EXPECT_TRUE(c.machine.files.count("/r/a.rep"));
+    EXPECT_EQ(c.Names()[0], "/r/a.rep");
+    EXPECT_FALSE(InterruptedBatch(ReadJournal(c.machine.journal)));
+}
+
+// The start that finishes or undoes a batch cut short is cut short itself, at every step in turn;
+// the start after it, whichever answer the user gives then, takes up the user's batch where the
+// files are: all of them end at their new paths, or all at their old ones.
+TEST(RenameBatch, AStartCutShortItselfIsTakenUpByTheNextStart) {
+    const auto cutBatch = [](Collection& c) {
+        c.machine.stepsLeft = 9;  // two files of four have moved
+        EXPECT_THROW(ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue), 2), Crash);
+        c.machine.stepsLeft = 1 << 30;
+    };
+    // The steps of each recovery, counted without a cut.
+    for (const bool first : {true, false}) {
+        int steps = 0;
+        {
+            Collection c;
+            cutBatch(c);
+            const JournalReading reading = ReadJournal(c.machine.journal);
+            ASSERT_TRUE(InterruptedBatch(reading));
+            Catalogue restarted;
+            for (const std::string& name : c.machine.saved) restarted.AppendEntry().FileName = name;
+            const BatchFiles files = c.machine.Files(restarted);
+            PointEntriesAtFiles(restarted, *InterruptedBatch(reading), files);
+            if (first)
+                FinishRenames(restarted, *InterruptedBatch(reading), 2, files);
+            else
+                UndoRenames(restarted, *InterruptedBatch(reading), 2, files);
+            steps = (1 << 30) - c.machine.stepsLeft;
+        }
+        for (int cut = 0; cut < steps; ++cut) {
+            for (const bool second : {true, false}) {
+                SCOPED_TRACE(::testing::Message()
+                             << (first ? "finishing" : "undoing") << " cut at " << cut << ", then "
+                             << (second ? "finished" : "undone"));
+                Collection c;
+                cutBatch(c);
+                // Each start reads the catalogue as last saved. The first start may have come
+                // to its end but for the last flush: the second has nothing to do then.
+                bool finish = first;
+                for (int start = 0; start < 2; ++start) {
+                    Catalogue restarted;
+                    for (const std::string& name : c.machine.saved)
+                        restarted.AppendEntry().FileName = name;
+                    const JournalReading reading = ReadJournal(c.machine.journal);
+                    ASSERT_FALSE(reading.Problem);
+                    const std::optional<JournalBatch> batch = InterruptedBatch(reading);
+                    ASSERT_TRUE(batch || start == 1);
+                    const BatchFiles files = c.machine.Files(restarted);
+                    if (batch) {
+                        finish = start == 0 ? first : second;
+                        EXPECT_EQ(batch->Id, 1u) << "the user's batch";
+                        EXPECT_TRUE(PointEntriesAtFiles(restarted, *batch, files).empty());
+                        c.machine.stepsLeft = start == 0 ? cut : 1 << 30;
+                        try {
+                            if (finish)
+                                FinishRenames(restarted, *batch, NextBatchId(reading), files);
+                            else
+                                UndoRenames(restarted, *batch, NextBatchId(reading), files);
+                        } catch (const Crash&) {
+                            continue;
+                        }
+                    }
+                    for (std::size_t row = 0; row < restarted.size(); ++row)
+                        EXPECT_EQ(restarted.Entry(row).FileName,
+                                  finish ? c.plan[row].To : c.plan[row].From);
+                    for (const RenameItem& item : c.plan)
+                        EXPECT_TRUE(c.machine.files.count(finish ? item.To : item.From));
+                    EXPECT_FALSE(InterruptedBatch(ReadJournal(c.machine.journal)));
+                    break;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QToolButton>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/ColumnLayout.h"
 #include "editing/MoveJournal.h"
 #include "editing/RenameFilesForm.h"
+#include "support/EntryFiles.h"
 #include "support/MainWindow.h"
+#include "support/ScopedEnv.h"
 
 namespace tallowin {
 namespace {
@@ -46,6 +49,20 @@ struct Window : test::MainWindow {
         Open();
     }
     std::string Journal() const { return test::ReadFile(folder.path() / "Replays.moves"); }
+    // The first two entries named as the Windows program writes them, "C:\\rep1.rep" and, in
+    // another case than the file's, "C:\\ASDF.REP": drive C: of the Wine prefix is the replays
+    // folder.
+    void NameTheWindowsWay() {
+        fs::create_directories(folder.path() / "wine" / "dosdevices");
+        fs::create_directory_symlink(replays, folder.path() / "wine" / "dosdevices" / "c:");
+        std::string text = test::ReadFile(CataloguePath());
+        for (const auto& [local, windows] :
+             {std::pair<std::string, std::string>{replays + "/rep1.rep", "C:\\rep1.rep"},
+              {replays + "/asdf.rep", "C:\\ASDF.REP"}})
+            text.replace(text.find(local), local.size(), windows);
+        test::WriteFile(CataloguePath(), text);
+    }
+    std::string WinePrefix() const { return (folder.path() / "wine").string(); }
 };
 
 std::vector<std::vector<QString>> Rows(const QTableView& table) {
@@ -139,10 +156,55 @@ TEST(RenameFiles, ABadTemplateSaysWhyAndNothingCanBeApplied) {
     EXPECT_TRUE(w.prompter.dialogs.empty());
 }
 
+// Entries written the Windows way name the new local paths once their files move, and an
+// export of them names the files where they are now.
+TEST(RenameFiles, EntriesNamedTheWindowsWayGetTheLocalPathsAndExportsNameTheNewOnes) {
+    Window w;
+    w.NameTheWindowsWay();
+    test::ScopedEnv wine("WINEPREFIX", w.WinePrefix().c_str());
+    w.Open();
+    ASSERT_EQ(w.FileNames()[1], "C:\\ASDF.REP");
+    w.Select({0, 1, 2});
+    w.prompter.dialogs.push_back([](QDialog& dialog) {
+        auto& form = dynamic_cast<RenameFilesForm&>(dialog);
+        form.TemplateBox->setEditText(QStringLiteral("sorted/{original}"));
+        for (const auto& row : Rows(*form.Preview)) EXPECT_EQ(row[2], "will move");
+        form.ApplyBtn->click();
+        return QDialog::Rejected;
+    });
+    w.form->RenameFilesAction->trigger();
+    ASSERT_TRUE(w.prompter.dialogs.empty());
+    const std::vector<std::string> moved = {w.replays + "/sorted/rep1.rep",
+                                            w.replays + "/sorted/asdf.rep",
+                                            w.replays + "/sorted/ggwp (3).rep"};
+    for (std::size_t row = 0; row < moved.size(); ++row) {
+        EXPECT_EQ(w.FileNames()[row], moved[row]);
+        EXPECT_EQ(test::ReadFile(moved[row]).substr(0, 7), "replay ");
+    }
+    EXPECT_NE(w.CatalogueText().find("FileName=" + moved[1] + "\r\n"), std::string::npos);
+
+    const std::string rif = w.replays + "/moved.rif";
+    w.Select({0, 1, 3});
+    w.prompter.files.push_back(QString::fromStdString(rif));
+    w.form->ExportBtnClick();
+    const std::string text = test::ReadFile(rif);
+    EXPECT_EQ(test::Headers(text), "[0][1][3]");
+    // Relative to the entry file, with Windows' separators.
+    for (const char* name : {"sorted\\rep1.rep", "sorted\\asdf.rep", "other.rep"})
+        EXPECT_NE(text.find(std::string("FileName=") + name + "\r\n"), std::string::npos)
+            << name << " in\n"
+            << text;
+}
+
 TEST(RenameFiles, ABatchCutShortIsFinishedOrUndoneAtTheNextStart) {
-    for (const bool finish : {true, false}) {
+    for (const auto& [finish, windowsNames] :
+         {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
+        SCOPED_TRACE(::testing::Message() << (finish ? "finished" : "undone")
+                                          << (windowsNames ? ", named the Windows way" : ""));
         Window w;
         const std::string a = w.replays + "/rep1.rep", b = w.replays + "/asdf.rep";
+        if (windowsNames) w.NameTheWindowsWay();
+        test::ScopedEnv wine("WINEPREFIX", w.WinePrefix().c_str());
         const std::string a2 = w.replays + "/sorted/a.rep", b2 = w.replays + "/sorted/b.rep";
         // The crash came after the first file moved, before the catalogue was saved.
         fs::create_directories(w.replays + "/sorted");
@@ -158,7 +220,8 @@ TEST(RenameFiles, ABatchCutShortIsFinishedOrUndoneAtTheNextStart) {
                   -1)
             << w.prompter.messages[0].text.toStdString();
         EXPECT_EQ(w.FileNames()[0], finish ? a2 : a);
-        EXPECT_EQ(w.FileNames()[1], finish ? b2 : b);
+        // A file that never moved keeps its entry's name as it was.
+        EXPECT_EQ(w.FileNames()[1], finish ? b2 : windowsNames ? "C:\\ASDF.REP" : b);
         EXPECT_EQ(fs::exists(b2), finish);
         EXPECT_EQ(fs::exists(a), !finish);
         EXPECT_EQ(w.catalogue().Entry(1).Comments, "note of asdf.rep");
@@ -168,7 +231,7 @@ TEST(RenameFiles, ABatchCutShortIsFinishedOrUndoneAtTheNextStart) {
         w.prompter.messages.clear();
         w.Open();
         EXPECT_TRUE(w.prompter.messages.empty());
-        EXPECT_EQ(w.FileNames()[1], finish ? b2 : b);
+        EXPECT_EQ(w.FileNames()[0], finish ? a2 : a);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "editing/RenameFilesForm.h"
 #include "editing/WatchCommands.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "starcraft/WatchFoldersBox.h"
@@ -136,6 +138,41 @@ TEST(WatchFolders, ANewReplayJoinsTheCatalogueWithItsFactsAndTheListStaysPut) {
     ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 62; }));
     EXPECT_EQ(w.catalogue().Entry(61).FileName, (w.Replays() / "Sub" / "later.rep").string());
     EXPECT_EQ(w.Status(), "Added 1 new replay: later.rep");
+}
+
+// "Rename and sort files" moves catalogued replays within a watched folder: the watch sees files
+// arrive at new paths, and they are the same games, not new ones; while the dialog is still open
+// (the event loop runs) and after it. A game that really is new still comes in.
+TEST(WatchFolders, ReplaysMovedByARenameBatchAreNotTakenForNewGames) {
+    WatchWindow w;
+    const std::string game = test::GameBytes(1797197405);
+    const std::vector<std::string> names = {(w.Replays() / "a.rep").string(),
+                                            (w.Replays() / "b.rep").string()};
+    for (const std::string& name : names) WriteFile(name, game);
+    w.Open(WatchWindow::WatchLines(w.Replays()), names);
+    ASSERT_TRUE(WaitFor([&] { return w.form->Watching() != nullptr; }));
+    QTest::qWait(50);  // the watch is set up on the first turn of the event loop
+
+    const std::vector<std::string> moved = {(w.Replays() / "sorted" / "a.rep").string(),
+                                            (w.Replays() / "sorted" / "b.rep").string()};
+    w.prompter.dialogs.push_back([&](QDialog& dialog) {
+        auto& form = dynamic_cast<RenameFilesForm&>(dialog);
+        form.TemplateBox->setEditText(QStringLiteral("sorted/{original}"));
+        form.ApplyBtn->click();
+        EXPECT_TRUE(fs::exists(moved[1]));
+        QTest::qWait(800);  // well past the time a file must rest
+        EXPECT_EQ(w.FileNames(), moved);
+        return QDialog::Rejected;
+    });
+    w.form->RenameFilesAction->trigger();
+    ASSERT_TRUE(w.prompter.dialogs.empty());
+
+    WriteFile(w.Replays() / "sorted" / "later.rep", game);
+    ASSERT_TRUE(WaitFor([&] { return w.catalogue().size() == 3; }));
+    QTest::qWait(300);
+    EXPECT_EQ(w.FileNames(),
+              (std::vector<std::string>{moved[0], moved[1],
+                                        (w.Replays() / "sorted" / "later.rep").string()}));
 }
 
 TEST(WatchFolders, AReplayWrittenInStepsIsAddedOnlyWhenComplete) {

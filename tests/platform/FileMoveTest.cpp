@@ -89,5 +89,26 @@ TEST(FileMove, AppendedLinesAreInTheFileAtOnce) {
     EXPECT_THROW(platform::AppendOnlyFile(folder / "no/such/folder/journal"), std::system_error);
 }
 
+// A process killed within a write left part of a line; what comes next is a line of its own.
+TEST(FileMove, ALineCutShortIsDroppedBeforeTheNextIsAppended) {
+    test::TempFolder folder;
+    const std::string path = folder / "journal";
+    const std::string whole = "one\n" + std::string(5000, 'x') + "\n";
+    const struct {
+        std::string before, after;
+    } cases[] = {
+        {whole + "cut sh", whole + "next\n"},
+        {whole + std::string(9000, 'y'), whole + "next\n"},  // longer than a block read
+        {"cut short", "next\n"},                             // no whole line at all
+        {whole, whole + "next\n"},                           // nothing cut
+        {"", "next\n"},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(path, c.before);
+        platform::AppendOnlyFile(path).Append("next\n");
+        EXPECT_EQ(test::ReadFile(path), c.after) << c.before.size();
+    }
+}
+
 }  // namespace
 }  // namespace tallowin

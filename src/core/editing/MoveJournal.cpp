@@ -1,5 +1,6 @@
 #include "editing/MoveJournal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -175,6 +176,12 @@ JournalReading ReadJournal(std::string_view text) {
         }
     }
     return reading;
+}
+
+std::uint64_t NextBatchId(const JournalReading& reading) {
+    std::uint64_t id = 0;
+    for (const JournalBatch& batch : reading.Batches) id = std::max(id, batch.Id);
+    return id + 1;
 }
 
 }  // namespace tallowin

@@ -61,4 +61,7 @@ struct JournalReading {
 
 JournalReading ReadJournal(std::string_view text);
 
+// The id for the next batch: past every batch the journal holds.
+std::uint64_t NextBatchId(const JournalReading& reading);
+
 }  // namespace tallowin

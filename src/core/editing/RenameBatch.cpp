@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace tallowin {
 namespace {
 
-// Points the entries at `rows` that still name `from` at `to`.
-void Repoint(Catalogue& catalogue, const std::vector<std::size_t>& rows, const std::string& from,
-             const std::string& to) {
+// Points the entries at `rows` at `to`.
+void Repoint(Catalogue& catalogue, const std::vector<std::size_t>& rows, const std::string& to) {
     for (std::size_t row : rows) {
-        if (row >= catalogue.size() || catalogue.Entry(row).FileName != from) continue;
+        if (row >= catalogue.size() || catalogue.Entry(row).FileName == to) continue;
         catalogue.Entry(row).FileName = to;
         catalogue.NotifyChanged(row);
     }
@@ -32,12 +33,31 @@ void Follow(Catalogue& catalogue, const std::vector<std::size_t>& rows, const st
     }
 }
 
-std::vector<std::size_t> RowsNaming(const Catalogue& catalogue, const std::string& path) {
-    std::vector<std::size_t> rows;
-    for (std::size_t row = 0; row < catalogue.size(); ++row)
-        if (catalogue.Entry(row).FileName == path) rows.push_back(row);
-    return rows;
-}
+// The rows by the local path of the file they name, for the paths of a batch: one look at the
+// catalogue serves all its moves.
+class RowsByPath {
+public:
+    RowsByPath(const Catalogue& catalogue, const JournalBatch& batch, const BatchFiles& files) {
+        for (const JournalMove& move : batch.Moves) {
+            rows_.try_emplace(move.From);
+            rows_.try_emplace(move.To);
+        }
+        for (std::size_t row = 0; row < catalogue.size(); ++row) {
+            const std::string& name = catalogue.Entry(row).FileName;
+            auto found = rows_.find(name);
+            if (found == rows_.end() && files.Local) found = rows_.find(files.Local(name));
+            if (found != rows_.end()) found->second.push_back(row);
+        }
+    }
+    const std::vector<std::size_t>& operator[](const std::string& path) const {
+        static const std::vector<std::size_t> none;
+        const auto found = rows_.find(path);
+        return found == rows_.end() ? none : found->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<std::size_t>> rows_;
+};
 
 // Folders deepest first, so that a folder made inside another goes before it.
 void RemoveFoldersIfEmpty(std::vector<std::string> folders, const BatchFiles& files) {
@@ -51,8 +71,10 @@ struct Move {
     std::vector<std::size_t> rows;  // the entries that name the file
 };
 
+// `closing` goes in the one write with the batch's end: the line that ends the batch this one
+// finishes or undoes, so that the journal never shows one ended without the other.
 BatchOutcome Run(Catalogue& catalogue, const std::vector<Move>& moves, std::uint64_t batchId,
-                 const BatchFiles& files, std::size_t checkpoint) {
+                 const BatchFiles& files, std::size_t checkpoint, const std::string& closing = {}) {
     BatchOutcome outcome;
     // Every move is announced before the first is made: a start after a crash knows the whole
     // batch and can finish it.
@@ -93,7 +115,7 @@ BatchOutcome Run(Catalogue& catalogue, const std::vector<Move>& moves, std::uint
     if (!done.empty()) files.Journal(done);
     files.Sync();
     files.Save();
-    files.Journal(journal::EndLine(batchId));
+    files.Journal(journal::EndLine(batchId) + closing);
     files.Sync();
     return outcome;
 }
@@ -122,49 +144,80 @@ BatchOutcome UndoRenames(Catalogue& catalogue, const JournalBatch& batch, std::u
                          const BatchFiles& files) {
     std::vector<Move> moves;
     BatchOutcome refused;
+    const RowsByPath rows(catalogue, batch, files);
     for (auto it = batch.Moves.rbegin(); it != batch.Moves.rend(); ++it) {
         if (!files.Exists(it->To)) continue;  // never moved, or gone since
         if (files.Exists(it->From)) {
             refused.Failed.emplace_back(it->To, "another file is at " + it->From + " now");
             continue;
         }
-        moves.push_back({it->To, it->From, RowsNaming(catalogue, it->To)});
+        moves.push_back({it->To, it->From, rows[it->To]});
     }
-    BatchOutcome outcome = Run(catalogue, moves, undoId, files, SIZE_MAX);
-    files.Journal(journal::UndoLine(batch.Id));
-    files.Sync();
+    BatchOutcome outcome =
+        Run(catalogue, moves, undoId, files, SIZE_MAX, journal::UndoLine(batch.Id));
     RemoveFoldersIfEmpty(batch.MadeFolders, files);
     outcome.Failed.insert(outcome.Failed.end(), refused.Failed.begin(), refused.Failed.end());
     return outcome;
 }
 
+std::optional<JournalBatch> InterruptedBatch(const JournalReading& reading) {
+    const std::vector<JournalBatch>& batches = reading.Batches;
+    if (batches.empty() || !batches.back().Interrupted()) return std::nullopt;
+    // Back through the interrupted batches before it, while every later one only moves files
+    // between the paths of the earlier.
+    std::size_t users = batches.size() - 1;
+    for (std::size_t earlier = users; earlier-- > 0 && batches[earlier].Interrupted();) {
+        std::set<std::pair<std::string, std::string>> pairs;
+        for (const JournalMove& move : batches[earlier].Moves) {
+            pairs.emplace(move.From, move.To);
+            pairs.emplace(move.To, move.From);
+        }
+        bool within = true;
+        for (std::size_t later = earlier + 1; within && later < batches.size(); ++later)
+            for (const JournalMove& move : batches[later].Moves)
+                within = within && pairs.count({move.From, move.To}) > 0;
+        if (!within) break;
+        users = earlier;
+    }
+    return batches[users];
+}
+
 std::vector<JournalMove> PointEntriesAtFiles(Catalogue& catalogue, const JournalBatch& batch,
                                              const BatchFiles& files) {
     std::vector<JournalMove> lost;
+    const RowsByPath rows(catalogue, batch, files);
     for (const JournalMove& move : batch.Moves) {
         const bool atFrom = files.Exists(move.From);
         const bool atTo = files.Exists(move.To);
-        if (atFrom)
-            Repoint(catalogue, RowsNaming(catalogue, move.To), move.To, move.From);
-        else if (atTo)
-            Repoint(catalogue, RowsNaming(catalogue, move.From), move.From, move.To);
-        else
+        if (atFrom) {
+            Repoint(catalogue, rows[move.To], move.From);
+        } else if (atTo) {
+            // Also the entries that name the old path the Windows way: it names nothing now.
+            Repoint(catalogue, rows[move.From], move.To);
+        } else {
             lost.push_back(move);
+        }
     }
     return lost;
 }
 
 BatchOutcome FinishRenames(Catalogue& catalogue, const JournalBatch& batch, std::uint64_t finishId,
                            const BatchFiles& files) {
+    if (batch.Moves.size() < batch.Announced) {
+        // Cut while its moves were announced: no file has moved (the first move waits for the
+        // whole list), and the rest of the list is not known. Part of it would leave the
+        // folder half sorted; the batch ends as it stands, undone.
+        files.Journal(journal::UndoLine(batch.Id));
+        files.Sync();
+        return {};
+    }
     std::vector<Move> moves;
+    const RowsByPath rows(catalogue, batch, files);
     for (const JournalMove& move : batch.Moves) {
         if (!files.Exists(move.From) || files.Exists(move.To)) continue;
-        moves.push_back({move.From, move.To, RowsNaming(catalogue, move.From)});
+        moves.push_back({move.From, move.To, rows[move.From]});
     }
-    BatchOutcome outcome = Run(catalogue, moves, finishId, files, 5000);
-    files.Journal(journal::EndLine(batch.Id));
-    files.Sync();
-    return outcome;
+    return Run(catalogue, moves, finishId, files, 5000, journal::EndLine(batch.Id));
 }
 
 }  // namespace tallowin

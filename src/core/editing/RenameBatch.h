@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ struct BatchFiles {
     std::function<bool(const std::string&)> Exists;
     // Removes a folder if it is empty; nothing else.
     std::function<void(const std::string&)> RemoveEmptyFolder;
+    // The local path of an entry's file name: a catalogue from the Windows program names its
+    // files "C:\...", while the batch's paths are local. Left empty, names are local paths.
+    std::function<std::string(const std::string&)> Local;
 };
 
 struct BatchOutcome {
@@ -57,16 +61,23 @@ BatchOutcome ApplyRenames(Catalogue& catalogue, const std::vector<RenameItem>& p
 BatchOutcome UndoRenames(Catalogue& catalogue, const JournalBatch& batch, std::uint64_t undoId,
                          const BatchFiles& files);
 
+// The batch a start after a crash offers to finish or undo: the journal's last batch, when it was
+// interrupted. When that batch only finishes or undoes an earlier interrupted one (a start that
+// did so was cut short too: each of its moves is one of the earlier batch's, either way), it is
+// the earlier batch, the one the user made, that is taken up again.
+std::optional<JournalBatch> InterruptedBatch(const JournalReading& reading);
+
 // After a crash: where each file an interrupted batch announced is now, with every entry that
-// named either path pointed at the path where the file is. A file found at both paths (a copy
-// across file systems that was cut before the original was removed) keeps its old path.
-// Returns the moves whose files are at neither path (moved away by another program).
+// named either path (also by its Windows name) pointed at the path where the file is. A file found
+// at both paths (a copy across file systems that was cut before the original was removed) keeps its
+// old path. Returns the moves whose files are at neither path (moved away by another program).
 std::vector<JournalMove> PointEntriesAtFiles(Catalogue& catalogue, const JournalBatch& batch,
                                              const BatchFiles& files);
 
 // Finishes an interrupted batch as a batch of its own (`finishId`): the files still at their old
 // paths, with nothing at their new ones, move, and their entries follow; then the interrupted
-// batch is marked as ended.
+// batch is marked as ended. A batch cut before all its moves were announced moved nothing and
+// is only marked as undone.
 BatchOutcome FinishRenames(Catalogue& catalogue, const JournalBatch& batch, std::uint64_t finishId,
                            const BatchFiles& files);
 

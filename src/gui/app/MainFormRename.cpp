@@ -2,26 +2,20 @@
 #include <QSettings>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/MainForm.h"
+#include "desktop/Prompter.h"
 #include "editing/MoveJournal.h"
 #include "editing/RenameBatch.h"
 #include "editing/RenameFilesForm.h"
 #include "platform/EntryPaths.h"
 #include "platform/FileInfo.h"
 #include "platform/FileMove.h"
-#include "platform/FileRemoval.h"
-#include "desktop/Prompter.h"
+#include "platform/RenameOnDisk.h"
 #include "search/ListFilterModel.h"
 #include "view/QtText.h"
 #include "view/TextCodec.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace tallowin {
 namespace {
@@ -32,17 +26,6 @@ constexpr const char* kJournalName = "Replays.moves";
 constexpr int kRememberedTemplates = 10;
 const QString kTemplatesKey = QStringLiteral("RenameFiles/Templates");
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint64_t NextBatchId(const JournalReading& reading) {
-    std::uint64_t id = 0;
-    for (const JournalBatch& batch : reading.Batches) id = std::max(id, batch.Id);
-    return id + 1;
-}
-
 // The file name without folder and extension, for {original}.
 std::string Stem(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -52,34 +35,12 @@ std::string Stem(const std::string& path) {
     return name;
 }
 
-bool FolderLetsFileGo(const std::string& path) {
-#ifdef _WIN32
-    return true;  // Windows tells at the move itself
-#else
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    return access(folder.c_str(), W_OK | X_OK) == 0;
-#endif
-}
-
 }  // namespace
 
 std::string TMainForm::MovesJournalPath() const { return services_.catalogueFolder + kJournalName; }
 
 BatchFiles TMainForm::BatchFilesFor(platform::AppendOnlyFile& journal) {
-    BatchFiles files;
-    files.Move = [](const std::string& from, const std::string& to,
-                    std::vector<std::string>& made) {
-        return platform::MoveFileNoReplace(from, to, made);
-    };
-    files.Journal = [&journal](std::string_view line) { journal.Append(line); };
-    files.Sync = [&journal] { journal.Sync(); };
-    files.Save = [this] { SaveList(); };
-    files.Exists = [](const std::string& path) { return platform::PathExists(path); };
-    files.RemoveEmptyFolder = [](const std::string& folder) {
-        platform::RemoveFolderIfEmpty(folder);
-    };
-    return files;
+    return platform::DiskBatchFiles(journal, [this] { SaveList(); });
 }
 
 void TMainForm::RenameFilesClick() {
@@ -106,29 +67,19 @@ void TMainForm::RenameFilesClick() {
         std::optional<JournalBatch> lastBatch;
         RenameFilesForm::Actions actions;
         actions.Plan = [](const std::vector<RenameRequest>& requests) {
-            RenameProbe probe;
-            probe.Exists = [](const std::string& path) { return platform::PathExists(path); };
-            probe.Movable = FolderLetsFileGo;
-            probe.Identity = [](const std::string& path) {
-                const std::string key = platform::FileIdentityKey(path);
-                return key.empty() ? path : key;
-            };
-#ifdef _WIN32
-            probe.CaseInsensitive = true;
-#endif
-            return PlanRenames(requests, probe);
+            return PlanRenames(requests, platform::DiskRenameProbe());
         };
         QString usedTemplate;
         RenameFilesForm* shown = nullptr;  // the form, once made: Apply remembers its template
         actions.Apply = [this, &shown, &lastBatch,
                          &usedTemplate](const std::vector<RenameItem>& plan) -> QString {
             const std::string path = MovesJournalPath();
-            const std::uint64_t id = NextBatchId(ReadJournal(ReadWhole(path)));
+            const std::uint64_t id = NextBatchId(platform::ReadJournalFile(path));
             platform::AppendOnlyFile journal(path);
             const BatchOutcome outcome = ApplyRenames(catalogue_, plan, id, BatchFilesFor(journal));
             Filter->FilesChanged();
             if (shown) usedTemplate = shown->TemplateText();
-            const JournalReading reading = ReadJournal(ReadWhole(path));
+            const JournalReading reading = platform::ReadJournalFile(path);
             if (!reading.Batches.empty()) lastBatch = reading.Batches.back();
             QString said =
                 QStringLiteral("Moved %1.").arg(CountText(outcome.Moved, "file", "files"));
@@ -161,7 +112,7 @@ void TMainForm::RenameFilesClick() {
 
 QString TMainForm::UndoBatch(const JournalBatch& batch) {
     const std::string path = MovesJournalPath();
-    const std::uint64_t id = NextBatchId(ReadJournal(ReadWhole(path)));
+    const std::uint64_t id = NextBatchId(platform::ReadJournalFile(path));
     platform::AppendOnlyFile journal(path);
     const BatchOutcome outcome = UndoRenames(catalogue_, batch, id, BatchFilesFor(journal));
     Filter->FilesChanged();
@@ -176,7 +127,7 @@ QString TMainForm::UndoBatch(const JournalBatch& batch) {
 
 void TMainForm::UndoRenameClick() {
     Guarded([this] {
-        const JournalReading reading = ReadJournal(ReadWhole(MovesJournalPath()));
+        const JournalReading reading = platform::ReadJournalFile(MovesJournalPath());
         // The newest batch that ended and is not undone yet.
         const JournalBatch* last = nullptr;
         for (const JournalBatch& batch : reading.Batches)
@@ -202,7 +153,7 @@ void TMainForm::UndoRenameClick() {
 void TMainForm::ResumeInterruptedMoves() {
     const std::string path = MovesJournalPath();
     if (!platform::PathExists(path)) return;
-    const JournalReading reading = ReadJournal(ReadWhole(path));
+    const JournalReading reading = platform::ReadJournalFile(path);
     const QString title = QStringLiteral("Rename and sort files");
     if (reading.Problem) {
         // Nothing is moved on a guess: the user hears what the journal says.
@@ -214,13 +165,21 @@ void TMainForm::ResumeInterruptedMoves() {
             QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    if (reading.Batches.empty() || !reading.Batches.back().Interrupted()) return;
-    const JournalBatch& batch = reading.Batches.back();
+    const std::optional<JournalBatch> interrupted = InterruptedBatch(reading);
+    if (!interrupted) return;
+    const JournalBatch& batch = *interrupted;
     platform::AppendOnlyFile journal(path);
     const BatchFiles files = BatchFilesFor(journal);
     const std::vector<JournalMove> lost = PointEntriesAtFiles(catalogue_, batch, files);
     std::size_t moved = 0;
     for (const JournalMove& move : batch.Moves) moved += !platform::PathExists(move.From);
+    if (batch.Moves.size() < batch.Announced) {
+        // Cut before its first move: there is nothing to finish or undo.
+        FinishRenames(catalogue_, batch, NextBatchId(reading), files);
+        ShowStatus(QStringLiteral(
+            "A batch of renamed files was interrupted before any file moved; nothing changed."));
+        return;
+    }
     QString text = QStringLiteral(
                        "A batch of renamed files was interrupted: %1 of its %2 have "
                        "moved. The entries now name each file where it is.")

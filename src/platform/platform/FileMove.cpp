@@ -1,7 +1,10 @@
 #include "platform/FileMove.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #ifdef _WIN32
@@ -174,7 +177,40 @@ void RemoveFolderIfEmpty(const std::string& folder) {
 #endif
 }
 
+namespace {
+
+// A process killed within a write can leave the last line cut short. The fragment goes before
+// anything is appended: the next line would run on from it, and both would read as one damaged
+// line in the middle of the file.
+void DropCutLastLine(const std::string& name) {
+#ifdef _WIN32
+    const std::filesystem::path path(Widen(name));
+#else
+    const std::filesystem::path path(name);
+#endif
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return;  // none yet
+    const std::streamoff size = in.tellg();
+    constexpr std::streamoff kBlock = 4096;
+    std::streamoff keep = 0;
+    std::string block;
+    for (std::streamoff end = size; end > 0 && keep == 0;) {
+        const std::streamoff start = std::max<std::streamoff>(0, end - kBlock);
+        block.resize(static_cast<std::size_t>(end - start));
+        in.seekg(start);
+        if (!in.read(block.data(), static_cast<std::streamsize>(block.size()))) return;
+        const std::size_t newline = block.rfind('\n');
+        if (newline != std::string::npos) keep = start + static_cast<std::streamoff>(newline) + 1;
+        end = start;
+    }
+    in.close();
+    if (keep != size) std::filesystem::resize_file(path, static_cast<std::uintmax_t>(keep));
+}
+
+}  // namespace
+
 AppendOnlyFile::AppendOnlyFile(const std::string& path) : path_(path) {
+    DropCutLastLine(path);
 #ifdef _WIN32
     handle_ = CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -18,7 +18,9 @@ std::string MoveFileNoReplace(const std::string& from, const std::string& to,
 void RemoveFolderIfEmpty(const std::string& folder);
 
 // A file that lines are appended to, each with one write, so that a killed process loses none of
-// what it wrote; Sync puts what was written on the disk. Failures throw std::system_error.
+// what it wrote; Sync puts what was written on the disk. A last line that a killed process left
+// cut short is dropped when the file is opened, so that the lines appended after it stand on
+// their own. Failures throw std::system_error.
 class AppendOnlyFile {
 public:
     explicit AppendOnlyFile(const std::string& path);
