@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
                 o * 1e6 / added);
     std::printf("  of which the walk alone:    median %.3f s\n", Median(walks));
     std::printf("find -iname -printf:          median %.3f s\n", f);
-    std::printf("ratio: %.2f x find (goal: at most 1.5)\n", o / f);
+    std::printf("ratio: %.2f x find (goal: at most 1.2)\n", o / f);
     std::printf("for comparison, one open per file: median %.3f s, %.2f x find\n", Median(oneOpen),
                 Median(oneOpen) / f);
     std::printf("walk + append, reading nothing: median %.3f s\n", Median(noRead));

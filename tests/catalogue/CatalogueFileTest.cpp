@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue/IniFile.h"
+#include "catalogue/IniSyntax.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/LocaleFormat.h"
 #include "support/ScopedEnv.h"
@@ -811,6 +812,42 @@ TEST_F(CatalogueFile, ValuesWithLineBreaksCannotForgeKeysOrSections) {
     ASSERT_EQ(catalogue.size(), 1u);
     EXPECT_EQ(catalogue.Entry(0).FileName, "x.rep  Rating=10 [5]");
     EXPECT_EQ(catalogue.Entry(0).Rating, 0);
+}
+
+// Values are written eight bytes at a time: a break at any place of a value of any length, CR
+// or LF, is a blank once read back, and the bytes around it are kept.
+TEST_F(CatalogueFile, LineBreaksBecomeBlanksAtAnyPlaceOfAnyValue) {
+    std::vector<std::string> values;
+    for (std::size_t size = 0; size <= 24; ++size) {
+        std::string plain;
+        for (std::size_t i = 0; i < size; ++i) plain += static_cast<char>('a' + i);
+        values.push_back(plain);
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const char c : {'\r', '\n'}) {
+                std::string broken = plain;
+                broken[at] = c;
+                values.push_back(broken);
+            }
+        }
+    }
+    for (const std::string& v : values) {
+        TReplayEntry& e = catalogue.AppendEntry();
+        e.FileName = "x" + v;
+        e.Comments = v;
+        e.GameType = 3;
+        e.Losers[3].Name = v;
+    }
+    Save();
+    Load();
+    ASSERT_EQ(catalogue.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string safe = IniLineSafe(values[i]);
+        // Blanks at the ends of a value are not read back.
+        const std::string_view trimmed = TrimIniBlanks(safe);
+        EXPECT_EQ(catalogue.Entry(i).Comments, trimmed) << i;
+        EXPECT_EQ(catalogue.Entry(i).Losers[3].Name, trimmed) << i;
+        EXPECT_EQ(catalogue.Entry(i).FileName, TrimIniBlanks("x" + safe)) << i;
+    }
 }
 
 TEST_F(CatalogueFile, SingleValueReadersAndWriters) {

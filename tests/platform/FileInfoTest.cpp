@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "catalogue/DateTime.h"
@@ -90,15 +91,29 @@ TEST(FolderFileInfoReader, ReadsAsReadFileInfoDoesAcrossFoldersAndFailures) {
     EXPECT_THROW(reader(gone), std::runtime_error);
 }
 
+// Both readers: by full path, and relative to the folder kept open. A file with only others'
+// read bit set is unreadable to its owner.
 TEST(ReadFileInfo, UnreadableFileGetsSizeMinusOne) {
     TempFolder folder;
-    TReplayEntry entry;
-    entry.FileName = folder.File("locked.rep", 10);
-    fs::permissions(entry.FileName, fs::perms::none);
-    if (std::ifstream(entry.FileName).is_open()) GTEST_SKIP() << "permissions do not bind here";
-    ReadFileInfo(entry);
-    EXPECT_EQ(entry.FileSize, -1);
-    EXPECT_GT(entry.FileDate, 0);
+    FolderFileInfoReader folderReader;
+    const std::function<void(TReplayEntry&)> readers[] = {ReadFileInfo, std::ref(folderReader)};
+    int made = 0;
+    for (const fs::perms perms :
+         {fs::perms::none, fs::perms::others_read | fs::perms::group_read}) {
+        for (const auto& read : readers) {
+            TReplayEntry entry;
+            entry.FileName = folder.File("locked" + std::to_string(made++) + ".rep", 10);
+            fs::permissions(entry.FileName, perms);
+            if (std::ifstream(entry.FileName).is_open())
+                GTEST_SKIP() << "permissions do not bind here";
+            read(entry);
+            EXPECT_EQ(entry.FileSize, -1);
+            EXPECT_GT(entry.FileDate, 0);
+            fs::permissions(entry.FileName, fs::perms::owner_read);
+            read(entry);
+            EXPECT_EQ(entry.FileSize, 10);
+        }
+    }
 }
 
 TEST(IsExistingRegularFile, OnlyFilesCount) {

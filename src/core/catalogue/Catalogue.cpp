@@ -22,7 +22,12 @@ std::size_t Catalogue::AppendRows(std::size_t count, MakeEntry&& make) {
     for (auto* l : listeners_) l->RowsAboutToBeInserted(first, first + count - 1);
     // Grow geometrically: appending one row at a time must stay linear overall.
     if (rows_.capacity() < first + count) rows_.reserve(std::max(first + count, 2 * rows_.capacity()));
-    for (std::size_t i = 0; i < count; ++i) rows_.push_back(Row{nextId_++, make(i)});
+    // Each row is made in place and then filled: a load appends a row for every entry.
+    for (std::size_t i = 0; i < count; ++i) {
+        Row& row = rows_.emplace_back();
+        row.id = nextId_++;
+        make(row.entry, i);
+    }
     if (indexValid_) {
         for (std::size_t i = first; i < rows_.size(); ++i) index_.emplace(rows_[i].id, i);
     }
@@ -31,11 +36,13 @@ std::size_t Catalogue::AppendRows(std::size_t count, MakeEntry&& make) {
 }
 
 std::size_t Catalogue::AppendMany(std::size_t count) {
-    return AppendRows(count, [](std::size_t) { return TReplayEntry{}; });
+    return AppendRows(count, [](TReplayEntry&, std::size_t) {});
 }
 
 std::size_t Catalogue::AppendEntries(std::vector<TReplayEntry>&& entries) {
-    return AppendRows(entries.size(), [&entries](std::size_t i) { return std::move(entries[i]); });
+    return AppendRows(entries.size(), [&entries](TReplayEntry& entry, std::size_t i) {
+        entry = std::move(entries[i]);
+    });
 }
 
 std::optional<std::size_t> Catalogue::PositionOf(RowId id) const {

@@ -54,6 +54,8 @@ public:
     // position of the first.
     std::size_t AppendEntries(std::vector<TReplayEntry>&& entries);
     TReplayEntry& AppendEntry() { return Entry(Append()); }
+    // Room for `count` rows in all, so that appending up to that many never moves the rows.
+    void Reserve(std::size_t count) { rows_.reserve(count); }
 
     TReplayEntry& Entry(std::size_t position) { return rows_[position].entry; }
     const TReplayEntry& Entry(std::size_t position) const { return rows_[position].entry; }
@@ -115,6 +117,7 @@ private:
         TReplayEntry entry;
     };
 
+    // make(entry, i) fills the new, empty entry of the i-th row appended.
     template <typename MakeEntry>
     std::size_t AppendRows(std::size_t count, MakeEntry&& make);
     void RemoveRange(std::size_t first, std::size_t last);

@@ -25,10 +25,6 @@ constexpr std::string_view kReadReplayFactsKey = "ReadReplayFacts";
 
 std::string WidthKey(int column) { return "CW" + std::to_string(column); }
 
-bool IsSpecial(std::string_view section) {
-    return SameText(section, kSettingsSection) || SameText(section, kVersionsSection);
-}
-
 // The first value of each settings key met while the file streams past.
 class SettingsValues final {
 public:
@@ -123,23 +119,19 @@ private:
     AliasSettingsReader aliases_;
 };
 
-std::size_t CountEntrySections(LineReader& reader) {
-    std::size_t count = 0;
-    std::string_view text;
-    while (reader.SkipTo('[', IsIniBlank) && reader.Next(text)) {
-        const IniLine line = ParseIniLine(text);
-        if (line.kind == IniLine::kSection && !IsSpecial(line.name)) ++count;
-    }
-    return count;
+// Room for the rows of a file of `bytes`: entries below this size are rare (the path alone
+// takes most of it), and a file of smaller ones only makes the rows grow as they fill.
+std::size_t ExpectedEntries(std::uint64_t bytes) {
+    constexpr std::uint64_t kSmallEntry = 256;
+    return static_cast<std::size_t>(bytes / kSmallEntry) + 16;
 }
 
-// Streams the file into the rows, which were made beforehand so that the rows never have to be
-// moved while they fill. A file that changed between the two passes still loads in full.
+// Streams the file into new rows, reserved beforehand so that the rows seldom have to be
+// moved while they fill.
 void ReadEntries(LineReader& reader, Catalogue& catalogue, SettingsValues& settings,
                  const FormatSettings& fs) {
     EntrySectionReader entry(fs, fs.CurrentYear);
     enum { kSkip, kSettings, kEntry } in = kSkip;
-    std::size_t next = 0;
     std::string_view text;
     while (reader.Next(text)) {
         const IniLine line = ParseIniLine(text);
@@ -150,8 +142,7 @@ void ReadEntries(LineReader& reader, Catalogue& catalogue, SettingsValues& setti
             } else if (SameText(line.name, kVersionsSection)) {
                 in = kSkip;
             } else {
-                if (next == catalogue.size()) catalogue.Append();
-                entry.Begin(catalogue.Entry(next++));
+                entry.Begin(catalogue.AppendEntry());
                 in = kEntry;
             }
         } else if (line.kind == IniLine::kKey) {
@@ -163,11 +154,6 @@ void ReadEntries(LineReader& reader, Catalogue& catalogue, SettingsValues& setti
         }
     }
     if (in == kEntry) entry.Finish();
-    if (next < catalogue.size()) {
-        std::vector<std::size_t> extra;
-        for (std::size_t i = next; i < catalogue.size(); ++i) extra.push_back(i);
-        catalogue.DeleteRows(std::move(extra));
-    }
 }
 
 void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) {
@@ -228,13 +214,12 @@ void AppendSettingsSection(std::string& out, const CatalogueSettings& settings) 
 void LoadList(const std::string& fileName, Catalogue& catalogue, CatalogueSettings& settings,
               const FormatSettings& fs) {
     LineReader reader(fileName);
-    const std::size_t count = CountEntrySections(reader);
-    reader.Rewind();
+    reader.ReadAhead();
     SettingsValues values;
     std::exception_ptr failure;
     catalogue.Rebuild([&](Catalogue& rows) {
         rows.Clear();
-        rows.AppendMany(count);
+        rows.Reserve(ExpectedEntries(reader.Size()));
         try {
             ReadEntries(reader, rows, values, fs);
         } catch (...) {

@@ -1,10 +1,12 @@
 #include "catalogue/DateTime.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "catalogue/Text.h"
 
@@ -80,66 +82,122 @@ bool StartsWithFolded(std::string_view text, std::size_t at, std::string_view up
     return text.size() - at >= upper.size() && SameText(text.substr(at, upper.size()), upper);
 }
 
-// Letters are tokens whatever their case, as the settings' formats were written for Windows.
-void AppendFormatted(std::string& out, std::string_view format, TDateTime value,
-                     const FormatSettings& fs) {
-    const Parts p = Decode(value);
-    bool twelveHour = false;
-    for (std::size_t i = 0; i < format.size() && !twelveHour; ++i)
-        twelveHour = StartsWithFolded(format, i, "AMPM");
+// One piece of a format: a number (its letter, folded, and its least digits), the AM/PM marker
+// ('A'), a separator ('/' or ':', the settings' own) or a byte as it stands (0).
+struct FormatToken {
+    char kind = 0;
+    char byte = 0;
+    int digits = 1;
+};
 
+struct SplitFormat {
+    std::string format;
+    bool twelveHour = false;
+    std::vector<FormatToken> tokens;
+};
+
+// Letters are tokens whatever their case, as the settings' formats were written for Windows.
+SplitFormat Split(std::string_view format) {
+    SplitFormat split{std::string(format), false, {}};
+    for (std::size_t i = 0; i < format.size() && !split.twelveHour; ++i)
+        split.twelveHour = StartsWithFolded(format, i, "AMPM");
     for (std::size_t i = 0; i < format.size();) {
         const char c = format[i];
         const std::size_t run = RunLength(format, i);
-        const int width = run >= 2 ? 2 : 1;
-        switch (FoldAscii(static_cast<unsigned char>(c))) {
+        const char kind = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+        switch (kind) {
             case 'Y':
-                if (run <= 2)
+                split.tokens.push_back({kind, c, run <= 2 ? 2 : 4});
+                i += run;
+                break;
+            case 'M':
+            case 'D':
+            case 'H':
+            case 'N':
+            case 'S':
+                split.tokens.push_back({kind, c, run >= 2 ? 2 : 1});
+                i += run;
+                break;
+            case 'A':
+                if (StartsWithFolded(format, i, "AMPM")) {
+                    split.tokens.push_back({'A', c, 0});
+                    i += 4;
+                } else {
+                    split.tokens.push_back({0, c, 0});
+                    i += 1;
+                }
+                break;
+            case '/':
+            case ':':
+                split.tokens.push_back({kind, c, 0});
+                i += 1;
+                break;
+            default:
+                split.tokens.push_back({0, c, 0});
+                i += 1;
+                break;
+        }
+    }
+    return split;
+}
+
+// The format split once and kept: a save formats a date and a time of every entry, always
+// with the same two formats.
+const SplitFormat& SplitOnce(std::string_view format) {
+    thread_local std::array<SplitFormat, 2> kept;
+    thread_local std::size_t replace = 0;
+    for (const SplitFormat& split : kept) {
+        if (split.format == format && !split.tokens.empty()) return split;
+    }
+    SplitFormat& slot = kept[replace];
+    replace = (replace + 1) % kept.size();
+    slot = Split(format);
+    return slot;
+}
+
+void AppendFormatted(std::string& out, std::string_view format, TDateTime value,
+                     const FormatSettings& fs) {
+    const Parts p = Decode(value);
+    const SplitFormat& split = SplitOnce(format);
+    for (const FormatToken& token : split.tokens) {
+        switch (token.kind) {
+            case 'Y':
+                if (token.digits == 2)
                     AppendNumber(out, p.year % 100, 2);
                 else
                     AppendNumber(out, p.year, 4);
                 break;
             case 'M':
-                AppendNumber(out, p.month, width);
+                AppendNumber(out, p.month, token.digits);
                 break;
             case 'D':
-                AppendNumber(out, p.day, width);
+                AppendNumber(out, p.day, token.digits);
                 break;
             case 'H': {
                 int hour = p.hour;
-                if (twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
-                AppendNumber(out, hour, width);
+                if (split.twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
+                AppendNumber(out, hour, token.digits);
                 break;
             }
             case 'N':
-                AppendNumber(out, p.minute, width);
+                AppendNumber(out, p.minute, token.digits);
                 break;
             case 'S':
-                AppendNumber(out, p.second, width);
+                AppendNumber(out, p.second, token.digits);
                 break;
             case 'A':
-                if (StartsWithFolded(format, i, "AMPM")) {
-                    out += p.hour < 12 ? fs.TimeAMString : fs.TimePMString;
-                    i += 4;
-                    continue;
-                }
-                out += c;
-                i += 1;
-                continue;
+                out += p.hour < 12 ? fs.TimeAMString : fs.TimePMString;
+                break;
             case '/':
                 out += fs.DateSeparator;
-                i += 1;
-                continue;
+                break;
             case ':':
                 out += fs.TimeSeparator;
-                i += 1;
-                continue;
+                break;
             default:
-                out += c;
-                i += 1;
-                continue;
+                out += token.byte;
+                break;
         }
-        i += run;
     }
 }
 
@@ -180,6 +238,10 @@ public:
     bool Symbol(std::string_view symbol) {
         if (symbol.empty()) return false;
         SkipBlanks();
+        // The first byte settles most tries (each time read looks for its markers).
+        if (pos_ == text_.size() || FoldAscii(static_cast<unsigned char>(text_[pos_])) !=
+                                        FoldAscii(static_cast<unsigned char>(symbol[0])))
+            return false;
         if (!StartsWithFolded(text_, pos_, symbol)) return false;
         pos_ += symbol.size();
         return true;

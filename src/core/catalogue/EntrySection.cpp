@@ -40,18 +40,37 @@ constexpr std::string_view kSlotKeyNames[4 * kTeamSlots] = {
     "Win3N", "Win3R", "Los3N", "Los3R", "Win4N", "Win4R", "Los4N", "Los4R",
 };
 
+// The first N bytes of `p` in one number, put together in registers: bytes copied into a number
+// on the stack in pieces and read back whole stall the processor on every key of a load.
+template <std::size_t N>
+std::uint64_t Packed(const char* p) {
+    static_assert(N <= 8);
+    if constexpr (N == 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        return v;
+    } else if constexpr (N >= 4) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, p, 4);
+        return v | Packed<N - 4>(p + 4) << 32;
+    } else if constexpr (N >= 2) {
+        std::uint16_t v = 0;
+        std::memcpy(&v, p, 2);
+        return v | Packed<N - 2>(p + 2) << 16;
+    } else if constexpr (N == 1) {
+        return static_cast<unsigned char>(*p);
+    } else {
+        return 0;
+    }
+}
+
 // Whether `key` is `name`, both N bytes of letters, in any case: setting bit 0x20 turns a
 // capital into its small letter and no other byte into a letter, so one comparison of the
 // bytes packed together does what SameText does byte by byte.
 template <std::size_t N>
 bool SameLetters(std::string_view key, std::string_view name) {
-    static_assert(N <= 8);
     constexpr std::uint64_t kSmall = 0x2020202020202020ULL;
-    std::uint64_t k = 0;
-    std::uint64_t n = 0;
-    std::memcpy(&k, key.data(), N);
-    std::memcpy(&n, name.data(), N);
-    return (k | kSmall) == (n | kSmall);
+    return (Packed<N>(key.data()) | kSmall) == (Packed<N>(name.data()) | kSmall);
 }
 
 template <std::size_t N>
@@ -109,38 +128,72 @@ TTeamPlayer& SlotPlayer(TReplayEntry& e, int slotKey) {
     return team[static_cast<unsigned>(rel / 4)];
 }
 
-void AppendLine(std::string& out, std::string_view key, std::string_view value) {
-    out += key;
-    out += '=';
-    AppendIniLineSafe(out, value);
-    out += "\r\n";
-}
+// Writes an entry's lines through a pointer into room made for their longest form, so that no
+// piece asks for room of its own: a save writes every entry of the catalogue.
+class LineWriter final {
+public:
+    // Room for a line's key, '=', a number and the line end.
+    static constexpr std::size_t kLineRoom = 32;
 
-// A value formatted straight into the text (a date or time, rather than through a string of its
-// own); what it holds of the locale's texts (an AM marker, say) is made line-safe as any value is.
-template <typename Format>
-void AppendFormattedLine(std::string& out, std::string_view key, Format&& format) {
-    out += key;
-    out += '=';
-    const std::size_t start = out.size();
-    format(out);
-    for (std::size_t i = start; i < out.size(); ++i) {
-        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    explicit LineWriter(char* at) : at_(at) {}
+    char* End() const { return at_; }
+
+    void Section(std::string_view name) {
+        *at_++ = '[';
+        Safe(name);
+        *at_++ = ']';
+        LineEnd();
     }
-    out += "\r\n";
-}
+    void Line(std::string_view key, std::string_view value) {
+        Key(key);
+        Safe(value);
+        LineEnd();
+    }
+    void IntegerLine(std::string_view key, std::int64_t value) {
+        Key(key);
+        at_ = std::to_chars(at_, at_ + 20, value).ptr;
+        LineEnd();
+    }
 
-// Put together on the stack and appended at once: most lines of an entry are numbers.
-void AppendIntegerLine(std::string& out, std::string_view key, std::int64_t value) {
-    char line[64];
-    std::copy(key.begin(), key.end(), line);  // keys are names of the table above, all short
-    char* at = line + key.size();
-    *at++ = '=';
-    at = std::to_chars(at, line + sizeof line, value).ptr;
-    *at++ = '\r';
-    *at++ = '\n';
-    out.append(line, at);
-}
+private:
+    void Key(std::string_view key) {
+        std::memcpy(at_, key.data(), key.size());
+        at_ += key.size();
+        *at_++ = '=';
+    }
+    void LineEnd() {
+        *at_++ = '\r';
+        *at_++ = '\n';
+    }
+    // The value with each CR or LF made a blank, eight bytes at a time.
+    void Safe(std::string_view value) {
+        const char* from = value.data();
+        const std::size_t size = value.size();
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, from + i, 8);
+            std::memcpy(at_ + i, &v, 8);
+            if (IniLineBreakMarks(v) != 0) Blank(i, i + 8);
+        }
+        // The rest: the last eight bytes again when there are so many, else byte by byte.
+        if (i < size && size >= 8) {
+            std::memcpy(at_ + size - 8, from + size - 8, 8);
+            Blank(size - 8, size);
+        } else if (i < size) {
+            std::memcpy(at_ + i, from + i, size - i);
+            Blank(i, size);
+        }
+        at_ += size;
+    }
+    void Blank(std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (IsIniLineBreak(at_[i])) at_[i] = ' ';
+        }
+    }
+
+    char* at_;
+};
 
 }  // namespace
 
@@ -244,32 +297,44 @@ void AppendEntrySection(std::string& out, std::string_view sectionName, const TR
 
 void AppendEntrySection(std::string& out, std::string_view sectionName, const TReplayEntry& e,
                         std::string_view fileName, const FormatSettings& fs) {
-    out += '[';
-    AppendIniLineSafe(out, sectionName);
-    out += "]\r\n";
-    AppendLine(out, kKeyNames[kFileName], fileName);
-    // No date (0) is written as none: its text "30/12/99" would read back as a date in 1999.
-    AppendFormattedLine(out, kKeyNames[kFileDate], [&](std::string& text) {
-        if (e.FileDate != 0) AppendDateToStr(text, e.FileDate, fs);
-    });
-    AppendIntegerLine(out, kKeyNames[kFileSize], e.FileSize);
-    AppendIntegerLine(out, kKeyNames[kGameType], e.GameType);
-    AppendFormattedLine(out, kKeyNames[kLength],
-                        [&](std::string& text) { AppendTimeToStr(text, e.Length, fs); });
-    AppendLine(out, kKeyNames[kMap], e.Map);
-    AppendLine(out, kKeyNames[kPlatForm], e.Platform.Version);
-    AppendLine(out, kKeyNames[kBroodwar], e.Platform.Broodwar ? "1" : "0");
-    AppendIntegerLine(out, kKeyNames[kRating], e.Rating);
-    AppendLine(out, kKeyNames[kComments], e.Comments);
+    // The date and time first, in texts short enough to need no memory of their own. No date
+    // (0) is written as none: its text "30/12/99" would read back as a date in 1999.
+    std::string date;
+    if (e.FileDate != 0) AppendDateToStr(date, e.FileDate, fs);
+    std::string length;
+    AppendTimeToStr(length, e.Length, fs);
     const int slots = SlotsInUse(e.GameType);
+    std::size_t room =
+        sectionName.size() + fileName.size() + date.size() + length.size() + e.Map.size() +
+        e.Platform.Version.size() + e.Comments.size() +
+        (kSlotKeys + 1 + 4 * static_cast<std::size_t>(slots)) * LineWriter::kLineRoom;
+    for (int i = 0; i < slots; ++i) {
+        const auto slot = static_cast<unsigned>(i);
+        room += e.Winners[slot].Name.size() + e.Losers[slot].Name.size();
+    }
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    LineWriter w(out.data() + start);
+    w.Section(sectionName);
+    w.Line(kKeyNames[kFileName], fileName);
+    w.Line(kKeyNames[kFileDate], date);
+    w.IntegerLine(kKeyNames[kFileSize], e.FileSize);
+    w.IntegerLine(kKeyNames[kGameType], e.GameType);
+    w.Line(kKeyNames[kLength], length);
+    w.Line(kKeyNames[kMap], e.Map);
+    w.Line(kKeyNames[kPlatForm], e.Platform.Version);
+    w.Line(kKeyNames[kBroodwar], e.Platform.Broodwar ? "1" : "0");
+    w.IntegerLine(kKeyNames[kRating], e.Rating);
+    w.Line(kKeyNames[kComments], e.Comments);
     for (int i = 0; i < slots; ++i) {
         const auto slot = static_cast<unsigned>(i);
         const std::string_view* names = &kSlotKeyNames[4 * slot];
-        AppendLine(out, names[0], e.Winners[slot].Name);
-        AppendIntegerLine(out, names[1], e.Winners[slot].Race);
-        AppendLine(out, names[2], e.Losers[slot].Name);
-        AppendIntegerLine(out, names[3], e.Losers[slot].Race);
+        w.Line(names[0], e.Winners[slot].Name);
+        w.IntegerLine(names[1], e.Winners[slot].Race);
+        w.Line(names[2], e.Losers[slot].Name);
+        w.IntegerLine(names[3], e.Losers[slot].Race);
     }
+    out.resize(static_cast<std::size_t>(w.End() - out.data()));
 }
 
 void WriteEntrySections(ByteSink& sink, std::string text, std::size_t count,

@@ -57,7 +57,12 @@ LineReader::LineReader(const std::string& path) : path_(path), file_(OpenForRead
     // A small file gets a buffer of its size: many single-key reads go to small files.
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) size_ = size;
     buffer_.resize(ec ? kChunk : std::clamp<std::size_t>(static_cast<std::size_t>(size) + 1, 64, kChunk));
+}
+
+void LineReader::ReadAhead() {
+    if (file_ != nullptr && begin_ == end_) Fill();
 }
 
 LineReader::~LineReader() {

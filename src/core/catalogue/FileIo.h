@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -72,6 +73,11 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     bool Exists() const { return file_ != nullptr; }
+    // The size of the file when it was opened, 0 when unknown.
+    std::uint64_t Size() const { return size_; }
+    // Reads the first bytes now, so that a file that cannot be read fails (ReadError) before
+    // the caller has changed anything.
+    void ReadAhead();
     // The next line, valid until the next call; false at the end of the file.
     bool Next(std::string_view& line);
     // Moves on to the next line whose first byte that is not a blank is `c`, so that Next gives
@@ -92,6 +98,7 @@ private:
     std::size_t end_ = 0;    // end of the bytes read so far
     std::size_t rawBegin_ = 0;
     std::size_t rawEnd_ = 0;
+    std::uint64_t size_ = 0;
     bool eof_ = false;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,8 +23,39 @@ constexpr bool IsIniBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\v' || c == '\f');
 }
 
+// The bytes of `v` that may be CR or LF, each marked by its high bit: a byte equal to b leaves
+// a zero byte in v ^ (b in every byte), and (x - 0x01..) & ~x & 0x80.. sets the high bit of each
+// zero byte of x. Bytes after the first zero may be marked too (by the borrow), never bytes
+// before it, so the lowest mark is the first line break, and no mark means none.
+constexpr std::uint64_t IniLineBreakMarks(std::uint64_t v) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto zeroBytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    return zeroBytes(v ^ (kOnes * '\n')) | zeroBytes(v ^ (kOnes * '\r'));
+}
+
 // Where the first CR or LF of the text stands; text.size() when there is none.
-std::size_t FindIniLineBreak(std::string_view text);
+inline std::size_t FindIniLineBreak(std::string_view text) {
+    // Called for every line read and every value written, so it is inline and tests eight bytes
+    // at a time.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, text.data() + i, 8);
+        const std::uint64_t marks = IniLineBreakMarks(v);
+        if (marks == 0) continue;
+        // The byte order decides which mark belongs to the first byte.
+        if constexpr (std::endian::native == std::endian::little) {
+            return i + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+        } else {
+            break;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (IsIniLineBreak(text[i])) return i;
+    }
+    return text.size();
+}
 
 // The line of `text` that begins at `from`: where its content ends (before the line end) and
 // where the next line begins. A CR that is the last byte may still be followed by an LF that
@@ -76,8 +110,10 @@ constexpr IniLine ParseIniLine(std::string_view line) {
             return {IniLine::kSection, std::string_view(t.data() + 1, close - 1), {}};
         }
     }
-    const std::size_t eq = t.find('=');
-    if (eq == std::string_view::npos) return {};
+    // Names are short: a loop finds the '=' sooner than a call to search for it.
+    std::size_t eq = 0;
+    while (eq < t.size() && t[eq] != '=') ++eq;
+    if (eq == t.size()) return {};
     // The line has no blanks at its ends: the name can have them only before the '=', the
     // value only after it. Every line read comes here.
     std::size_t nameEnd = eq;

@@ -68,6 +68,15 @@ namespace {
 
 [[noreturn]] void NoFile() { throw std::runtime_error(std::string(kInvalidDateEncodeText)); }
 
+// Whether this user may read the file, as faccessat(R_OK) with the real user tells. For a file
+// of the user's own, that is not root, the owner's read bit decides (access control lists keep
+// it as the owner's entry), which spares a second lookup for nearly every file added.
+bool Readable(const struct stat& info, int folderFd, const char* name) {
+    static const uid_t self = ::getuid();
+    if (self != 0 && info.st_uid == self) return (info.st_mode & S_IRUSR) != 0;
+    return ::faccessat(folderFd, name, R_OK, 0) == 0;
+}
+
 void SetInfo(TReplayEntry& entry, const struct stat& info, bool readable) {
     // File-system date stamps count in even seconds.
     std::time_t seconds = info.st_mtim.tv_sec;
@@ -84,14 +93,14 @@ void ReadFileInfo(TReplayEntry& entry) {
     struct stat info {};
     if (::stat(entry.FileName.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) NoFile();
-        SetInfo(entry, info, ::access(entry.FileName.c_str(), R_OK) == 0);
+        SetInfo(entry, info, Readable(info, AT_FDCWD, entry.FileName.c_str()));
         return;
     }
     // A name written on Windows may still lead to its file through the Wine prefix.
     const std::string local = LocalEntryPath(entry.FileName);
     if (local == entry.FileName || ::stat(local.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         NoFile();
-    SetInfo(entry, info, ::access(local.c_str(), R_OK) == 0);
+    SetInfo(entry, info, Readable(info, AT_FDCWD, local.c_str()));
 }
 
 FolderFileInfoReader::~FolderFileInfoReader() { Close(); }
@@ -124,7 +133,7 @@ void FolderFileInfoReader::operator()(TReplayEntry& entry) {
     const char* name = path.c_str() + nameAt;
     struct stat info {};
     if (::fstatat(folderFd_, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) NoFile();
-    SetInfo(entry, info, ::faccessat(folderFd_, name, R_OK, 0) == 0);
+    SetInfo(entry, info, Readable(info, folderFd_, name));
 }
 
 FileState FolderFileInfoReader::State(const std::string& path) {
