@@ -12,6 +12,7 @@
 #include "platform/EntryPaths.h"
 #include "platform/FileInfo.h"
 #include "platform/FileMove.h"
+#include "platform/FileRemoval.h"
 #include "platform/RenameOnDisk.h"
 #include "search/ListFilterModel.h"
 #include "view/QtText.h"
