@@ -23,8 +23,16 @@ public:
     IdleDecoding& operator=(const IdleDecoding&) = delete;
 
     void Start() {
-        if (!timer_.isActive()) timer_.start();
+        if (on_ && !timer_.isActive()) timer_.start();
     }
+    void SetOn(bool on) {
+        on_ = on;
+        if (on)
+            Start();
+        else
+            timer_.stop();
+    }
+    bool Active() const { return timer_.isActive(); }
 
     void RowsAboutToBeInserted(std::size_t, std::size_t) override {}
     void RowsInserted() override { Start(); }
@@ -43,6 +51,7 @@ private:
     Catalogue& catalogue_;
     DecodedTexts& rows_;
     QTimer timer_;
+    bool on_ = true;
 };
 
 TextCodec::TextCodec(CodePageNumber codePage) : converter_(platform::OpenCodePage(codePage)) {}
@@ -63,6 +72,12 @@ void TextCodec::SetCodePage(CodePageNumber number) {
     converter_ = std::move(next);
     if (catalogue_) catalogue_->NotifyAllChanged();  // which also starts decoding ahead
 }
+
+void TextCodec::SetIdleDecoding(bool on) {
+    if (idle_) idle_->SetOn(on);
+}
+
+bool TextCodec::DecodingWhileIdle() const { return idle_ && idle_->Active(); }
 
 std::string TextCodec::Decode(std::string_view bytes) { return DisplayText(bytes, *converter_); }
 
