@@ -1,5 +1,6 @@
 #include "view/TextCodec.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "catalogue/CodePageSettings.h"
@@ -10,10 +11,18 @@ namespace tallowin {
 class TextCodec::IdleDecoding final : public CatalogueListener {
 public:
     IdleDecoding(Catalogue& catalogue, DecodedTexts& rows) : catalogue_(catalogue), rows_(rows) {
-        // Each slice takes about a millisecond, so the window stays responsive throughout.
+        // Each slice takes about two milliseconds, whatever the code page costs, so the window
+        // stays responsive throughout (the filter prepares its records in slices of its own).
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (!rows_.DecodeAhead(kSliceRows)) timer_.stop();
+            QElapsedTimer clock;
+            clock.start();
+            do {
+                if (!rows_.DecodeAhead(kRowsBetweenClocks)) {
+                    timer_.stop();
+                    return;
+                }
+            } while (clock.nsecsElapsed() < kSliceNanoseconds);
         });
         catalogue_.AddListener(this);
         Start();
@@ -47,7 +56,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSliceRows = 2000;
+    static constexpr std::size_t kRowsBetweenClocks = 128;
+    static constexpr qint64 kSliceNanoseconds = 2'000'000;
     Catalogue& catalogue_;
     DecodedTexts& rows_;
     QTimer timer_;
