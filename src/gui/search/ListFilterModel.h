@@ -52,7 +52,7 @@ public:
     // about `slice` each (at least a few rows), so that the first keystroke finds them built;
     // from now on, also after a reload or a change of decoder. Without it, a record is built
     // when a query first needs it.
-    void PrepareWhileIdle(std::chrono::microseconds slice = std::chrono::milliseconds(3));
+    void PrepareWhileIdle(std::chrono::microseconds slice = std::chrono::milliseconds(2));
     // Whether every row's record is built.
     bool Prepared() const { return unprepared_ == 0; }
 

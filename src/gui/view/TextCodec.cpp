@@ -11,8 +11,9 @@ namespace tallowin {
 class TextCodec::IdleDecoding final : public CatalogueListener {
 public:
     IdleDecoding(Catalogue& catalogue, DecodedTexts& rows) : catalogue_(catalogue), rows_(rows) {
-        // Each slice takes about two milliseconds, whatever the code page costs, so the window
-        // stays responsive throughout (the filter prepares its records in slices of its own).
+        // Each slice takes about a millisecond, whatever the code page costs, so the window
+        // stays responsive throughout (the filter prepares its records in slices of its own,
+        // and a turn of the event loop may run both, twice).
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QElapsedTimer clock;
@@ -57,7 +58,7 @@ public:
 
 private:
     static constexpr std::size_t kRowsBetweenClocks = 128;
-    static constexpr qint64 kSliceNanoseconds = 2'000'000;
+    static constexpr qint64 kSliceNanoseconds = 1'000'000;
     Catalogue& catalogue_;
     DecodedTexts& rows_;
     QTimer timer_;
