@@ -6,21 +6,21 @@
 // beside the wall-clock time: on a machine shared with other work the two part. The slowest
 // keystrokes follow, split into the filter (parse, match, the proxy's mapping and the list's
 // layout of its rows), the event pass that follows (scroll bars, the count and, as a rule, the
-// list's paint) and a paint that pass left for later, if any.
+// list's paint) and a paint that pass left for later, if any. The first keystroke of the session
+// is shown on its own: it is typed once the window is idle after its first paint (what the
+// window prepares then is done), and is the one that meets whatever was left to do.
 #include <QApplication>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/MainForm.h"
 #include "search/ListFilterModel.h"
-#include "support/CatalogueGenerator.h"
+#include "support/GeneratedWindow.h"
 #include "view/ReplayListView.h"
 
 namespace tallowin {
@@ -32,12 +32,6 @@ const char* const kQueries[] = {
     "temple", "p:storm map:temple rating>=5", "zvt temple -gg length>20m",
     "\"nothing like this\"", "date>=2004-01 -bw", "foo:x map:lost",
 };
-
-double ProcessorMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // Processor time of the three steps of one keystroke.
 struct Steps {
@@ -66,18 +60,8 @@ int main(int argc, char** argv) {
     using namespace tallowin;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QtPrompter prompter;  // nothing in the run asks
-    TMainForm::Services services;
-    services.prompter = &prompter;
-    services.catalogueFolder = folder.path().toStdString() + "/";
-    services.locateStarCraft = [] { return platform::StarCraftInstall{}; };
-    services.animate = false;
-    TMainForm form(std::move(services));
-    form.resize(1920, 1080);
-    form.show();
-    bench::CatalogueGenerator(17).Fill(form.catalogue(), kRows);
-    QCoreApplication::processEvents();
+    bench::GeneratedWindow window(kRows, QSize(1920, 1080));
+    TMainForm& form = window.form();
 
     // A keystroke whose list is painted twice (a paint that had to lay the rows out first asks
     // for another) is counted: it should not happen.
@@ -89,13 +73,13 @@ int main(int argc, char** argv) {
     std::vector<Steps> steps;
     const auto keystroke = [&form, &times, &steps, &paints, &doubles, &late](const std::string& text) {
         const auto start = std::chrono::steady_clock::now();
-        const double startProcessor = ProcessorMs();
+        const double startProcessor = bench::ProcessorMs();
         form.FilterChanged(QString::fromStdString(text));
-        const double filtered = ProcessorMs();
+        const double filtered = bench::ProcessorMs();
         paints = 0;
         // What the keystroke posted (scroll bars, the count) and, as a rule, the list's paint.
         QCoreApplication::processEvents();
-        const double laidOut = ProcessorMs();
+        const double laidOut = bench::ProcessorMs();
         // A paint the event pass left for later is made now, so that each keystroke is timed
         // to its painted list.
         if (paints == 0) {
@@ -104,17 +88,26 @@ int main(int argc, char** argv) {
         }
         QCoreApplication::processEvents();
         doubles += paints > 1;
-        const double end = ProcessorMs();
+        const double end = bench::ProcessorMs();
         steps.push_back({text, filtered - startProcessor, laidOut - filtered, end - laidOut});
         times.processor.push_back(end - startProcessor);
         times.wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
     };
-    keystroke("warm up");
+    // The first character of the first query, as a user starts typing.
+    keystroke(std::string(kQueries[0], 1));
+    const Steps first = steps.front();
+    const double firstWall = times.wall.front();
     keystroke("");
     steps.clear();
     late = doubles = 0;
+    std::printf("texts prepared while idle after the fill in %.0f ms\n", window.PreparedMs());
+    std::printf(
+        "first keystroke \"%s\": wall %.2f ms, processor %.2f ms (filter %.2f, events "
+        "%.2f, paint %.2f)%s\n\n",
+        first.text.c_str(), firstWall, first.Total(), first.filter, first.after, first.paint,
+        firstWall >= 30 ? "  over 30 ms" : "");
 
     const auto report = [](const char* name, const Times& t, const std::string& note) {
         std::printf("%-30s %6.2f %6.2f %6.2f   %6.2f %6.2f %6.2f  %s\n", name,
@@ -167,5 +160,22 @@ int main(int argc, char** argv) {
                     steps[i].after, steps[i].paint, steps[i].text.c_str());
     std::printf("keystrokes whose list was painted twice: %d; painted after the event pass: %d\n",
                 doubles, late);
+
+    // A user who types at once, before the window has prepared its texts: the keystroke builds
+    // what it needs itself.
+    {
+        bench::GeneratedWindow eager(kRows, QSize(1920, 1080), std::nullopt, false);
+        const auto start = std::chrono::steady_clock::now();
+        const double startProcessor = bench::ProcessorMs();
+        eager.form().FilterChanged(QStringLiteral("t"));
+        eager.form().ReplayList->viewport()->repaint();
+        QCoreApplication::processEvents();
+        std::printf(
+            "\na keystroke typed before the texts are prepared: wall %.2f ms, processor "
+            "%.2f ms, %zu rows shown\n",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count(),
+            bench::ProcessorMs() - startProcessor, eager.form().Filter->ShownCount());
+    }
     return 0;
 }

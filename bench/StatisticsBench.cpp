@@ -8,11 +8,9 @@
 // one after the other.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <span>
 #include <vector>
@@ -22,18 +20,12 @@
 #include "platform/CodePages.h"
 #include "statistics/PlayerStatistics.h"
 #include "statistics/StatisticsForm.h"
-#include "support/CatalogueGenerator.h"
+#include "support/GeneratedWindow.h"
 
 namespace tallowin {
 namespace {
 
 constexpr std::size_t kRows = 100'000;
-
-double ProcessorMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 struct Times {
     std::vector<double> wall, processor;
@@ -58,11 +50,11 @@ Times Runs(int count, const std::function<void()>& run) {
     Times t;
     for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
-        const double processor = ProcessorMs();
+        const double processor = bench::ProcessorMs();
         timer.start();
         run();
         t.wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        t.processor.push_back(ProcessorMs() - processor);
+        t.processor.push_back(bench::ProcessorMs() - processor);
     }
     return t;
 }
@@ -74,19 +66,9 @@ int main(int argc, char** argv) {
     using namespace tallowin;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QtPrompter prompter;  // nothing in the run asks
-    TMainForm::Services services;
-    services.prompter = &prompter;
-    services.catalogueFolder = folder.path().toStdString() + "/";
-    services.locateStarCraft = [] { return platform::StarCraftInstall{}; };
-    services.animate = false;
-    services.userCodePage = 949;  // texts that are not UTF-8 read as Korean, the costly case
-    TMainForm form(std::move(services));
-    form.resize(1600, 900);
-    form.show();
-    bench::CatalogueGenerator(17).Fill(form.catalogue(), kRows);
-    QCoreApplication::processEvents();
+    // Texts that are not UTF-8 read as Korean, the costly case.
+    bench::GeneratedWindow window(kRows, QSize(1600, 900), 949);
+    TMainForm& form = window.form();
 
     std::vector<TReplayEntry> entries;
     for (std::size_t i = 0; i < form.catalogue().size(); ++i)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 #include "editing/AddReplayForm.h"
 #include "editing/MapNameList.h"
 #include "platform/AtomicFileWriter.h"
+#include "search/ListFilterModel.h"
 #include "starcraft/StarcraftSettingsForm.h"
 #include "support/Files.h"
 #include "support/MainWindow.h"
@@ -286,6 +288,34 @@ TEST(CodePageTexts, AStoredCodePageIsReadAtTheNextStart) {
     w.Open(1252);
     EXPECT_EQ(w.form->texts().CodePage(), 1250);
     EXPECT_EQ(w.Shown(0, kColComments), Q(kCentral.text));
+}
+
+// The window prepares the filter's and the list's texts while idle after its first paint; a
+// filter typed before that ends reads the rows as the list shows them all the same.
+TEST(CodePageTexts, AFilterTypedBeforeTheTextsArePreparedReadsThemAsShown) {
+    std::vector<TReplayEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back(EntryWithTexts(i % 3 == 0 ? kKoreanName.bytes : "x" + std::to_string(i)));
+    struct Case {
+        const char* query;
+        std::size_t shown;
+        const char* firstMap;
+    };
+    const Case cases[] = {
+        {"이영호", 1000, "이영호"}, {"map:x", 2000, "x1"}, {"-이영호", 2000, "x1"}};
+    Window w(entries, 949);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        w.Open(949);  // a fresh start for each
+        ASSERT_TRUE(w.form->PreparingWhileIdle());
+        w.form->FilterChanged(Q(c.query));
+        ASSERT_EQ(w.form->Filter->ShownCount(), c.shown);
+        EXPECT_EQ(w.Shown(0, kColMap), Q(c.firstMap));
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.form->PreparingWhileIdle(); }, 20'000));
+        w.form->FilterChanged(QString());
+        w.form->FilterChanged(Q(c.query));
+        EXPECT_EQ(w.form->Filter->ShownCount(), c.shown);
+    }
 }
 
 TEST(CodePageTexts, FindNextFindsANameWhateverItsEncoding) {

@@ -6,7 +6,9 @@
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,82 @@ TEST(ListFilterModel, AChangedShownRowIsToldAsChangedInItsPlace) {
     list.catalogue.Entry(1).Map = "b1 moved";  // hidden before and after: nothing to tell
     list.catalogue.NotifyChanged(1);
     EXPECT_EQ(changed.count(), 1);
+}
+
+// After a reload the records are built a slice at a time while idle. A query, or a change of the
+// catalogue, that comes before every record is built shows what a list whose records were all
+// built at once shows: the same changes are made to both.
+TEST(ListFilterModel, RowsWhoseRecordIsNotBuiltYetAnswerAsBuiltOnes) {
+    constexpr int kRows = 150;  // a few slices of the smallest size
+    const auto map = [](int i) { return (i % 3 == 0 ? "a" : "b") + std::to_string(i); };
+    struct Case {
+        const char* name;
+        std::function<void(Catalogue&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Catalogue&) {}},
+        {"rows removed across built and unbuilt ones",
+         [](Catalogue& c) {
+             std::vector<std::size_t> rows;
+             for (std::size_t i = 20; i < 30; ++i) rows.push_back(i);
+             for (std::size_t i = 50; i < 110; ++i) rows.push_back(i);
+             c.DeleteRows(rows);
+         }},
+        {"the order reversed",
+         [](Catalogue& c) {
+             std::vector<std::size_t> order;
+             for (std::size_t i = c.size(); i-- > 0;) order.push_back(i);
+             c.Reorder(order);
+         }},
+        {"a row not built yet changed",
+         [](Catalogue& c) {
+             c.Entry(140).Map = "a-changed";
+             c.NotifyChanged(140);
+         }},
+        {"rows added",
+         [](Catalogue& c) {
+             std::vector<TReplayEntry> more(2);
+             more[0].Map = "a-new";
+             more[1].Map = "b-new";
+             c.AppendEntries(std::move(more));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilteredList built;
+        std::vector<TReplayEntry> entries(kRows);
+        for (int i = 0; i < kRows; ++i) entries[static_cast<std::size_t>(i)].Map = map(i);
+        built.catalogue.AppendEntries(std::vector<TReplayEntry>(entries));
+        FilteredList idle;
+        idle.filter.PrepareWhileIdle(std::chrono::microseconds(0));
+        idle.catalogue.Rebuild([&entries](Catalogue& rows) {
+            for (const TReplayEntry& entry : entries) rows.AppendEntry() = entry;
+        });
+        QCoreApplication::processEvents();  // one slice
+        ASSERT_FALSE(idle.filter.Prepared());
+        c.change(built.catalogue);
+        c.change(idle.catalogue);
+        EXPECT_EQ(idle.Shown(), built.Shown());
+        idle.Query("map:a");
+        built.Query("map:a");
+        EXPECT_EQ(idle.Shown(), built.Shown());
+        idle.CheckMapping();
+        EXPECT_TRUE(idle.filter.Prepared());  // a query that reads the records builds them
+
+        // With nothing filtered, a reload leaves the records to the idle slices again.
+        for (FilteredList* list : {&idle, &built}) {
+            list->Query("");
+            list->catalogue.Rebuild([&entries](Catalogue& rows) {
+                rows.Clear();
+                for (const TReplayEntry& entry : entries) rows.AppendEntry() = entry;
+            });
+        }
+        EXPECT_FALSE(idle.filter.Prepared());
+        EXPECT_TRUE(QTest::qWaitFor([&idle] { return idle.filter.Prepared(); }, 10'000));
+        idle.Query("map:b1");
+        built.Query("map:b1");
+        EXPECT_EQ(idle.Shown(), built.Shown());
+    }
 }
 
 }  // namespace

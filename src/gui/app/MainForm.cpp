@@ -85,6 +85,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     resize(kClientWidth, kClientHeight);  // the frame around it is the window manager's
     // Made before the list's model, so that its cache hears of a change before the list asks.
     texts_ = std::make_unique<TextCodec>(catalogue_, UserCodePage());
+    // Nothing the first paint does not need is done before it (see ReplayListAfterPaint).
+    texts_->SetIdleDecoding(false);
     BuildToolBar();
     BuildList();
     BuildGamePanel();
@@ -110,6 +112,11 @@ TMainForm::~TMainForm() {
     delete std::exchange(ReplayList, nullptr);
     delete std::exchange(Filter, nullptr);
     delete model_;
+}
+
+bool TMainForm::PreparingWhileIdle() const {
+    return paintedOnce_ && services_.prepareWhileIdle &&
+           (texts_->DecodingWhileIdle() || !Filter->Prepared());
 }
 
 CodePageNumber TMainForm::UserCodePage() const { return *services_.userCodePage; }
@@ -375,6 +382,10 @@ std::size_t TMainForm::SelectCatalogueRows(const std::vector<std::size_t>& rows)
 }
 
 void TMainForm::ReplayListAfterPaint() {
+    if (!std::exchange(paintedOnce_, true) && services_.prepareWhileIdle) {
+        texts_->SetIdleDecoding(true);
+        Filter->PrepareWhileIdle();
+    }
     // A sort, a filter or a removal can put another replay in the current row without the
     // current row changing.
     ShowCurrentGame();

@@ -83,6 +83,10 @@ public:
         // not set.
         std::optional<CodePageNumber> userCodePage;
         bool animate = true;
+        // Whether what the filter and the code page read (the folded and the decoded texts of
+        // every row) is prepared while the window is idle after its first paint; without it,
+        // each row's is made when first needed. Off only to measure the start without it.
+        bool prepareWhileIdle = true;
         // Most folders the watching of replay folders may watch (0: the system's limit).
         std::size_t watchLimit = 0;
         // How long a command's report stays in the status bar.
@@ -110,6 +114,9 @@ public:
     void SetFDFolder(std::string folder) { FDFolder = std::move(folder); }
 
     Catalogue& catalogue() { return catalogue_; }
+    // Whether, after the first paint, texts are still being prepared while idle (see
+    // Services::prepareWhileIdle).
+    bool PreparingWhileIdle() const;
     // How the catalogue's texts read and are written back; the list, the dialogs, the search
     // and the filter all go through it.
     TextCodec& texts() { return *texts_; }
@@ -357,6 +364,7 @@ private:
     std::unique_ptr<TextCodec> texts_;
     ReplayListModel* model_ = nullptr;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
     std::string unreadCatalogue_;
     bool closeWithoutSaving_ = false;  // the user chose so; a later close asks no more
     WatchSession* watch_ = nullptr;

@@ -1,5 +1,6 @@
 #include "search/ListFilterModel.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -12,11 +13,15 @@ namespace tallowin {
 namespace {
 
 constexpr std::size_t kTextBytesPerRow = 512;
+// Rows built between two looks at the clock in an idle slice (a few microseconds each).
+constexpr std::size_t kRowsBetweenClocks = 64;
 
 }  // namespace
 
 ListFilterModel::ListFilterModel(ReplayListModel& source, QObject* parent)
     : QAbstractProxyModel(parent), catalogue_(source.catalogue()) {
+    idle_.setInterval(0);
+    connect(&idle_, &QTimer::timeout, this, [this] { PrepareSlice(); });
     RebuildAll();
     MapRows();
     QAbstractProxyModel::setSourceModel(&source);
@@ -142,6 +147,51 @@ void ListFilterModel::ShowFlaggedRows() {
 
 void ListFilterModel::Record(std::size_t position) {
     records_.Set(position, catalogue_.Entry(position), decode_);
+    if (prepared_[position] == 0) {
+        prepared_[position] = 1;
+        --unprepared_;
+    }
+}
+
+void ListFilterModel::PrepareAll() {
+    for (std::size_t i = 0; i < prepared_.size() && unprepared_ > 0; ++i)
+        if (prepared_[i] == 0) Record(i);
+    prepareFrom_ = prepared_.size();
+    idle_.stop();
+}
+
+void ListFilterModel::PrepareWhileIdle(std::chrono::microseconds slice) {
+    prepareWhileIdle_ = true;
+    slice_ = slice;
+    if (!Prepared()) idle_.start();
+}
+
+void ListFilterModel::PrepareSlice() {
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 budget = std::chrono::nanoseconds(slice_).count();
+    const std::size_t rows = prepared_.size();
+    if (prepareFrom_ >= rows) prepareFrom_ = 0;
+    std::size_t i = prepareFrom_;
+    do {
+        for (std::size_t built = 0; built < kRowsBetweenClocks && i < rows; ++i) {
+            if (prepared_[i] != 0) continue;
+            Record(i);
+            ++built;
+        }
+    } while (i < rows && !Prepared() && clock.nsecsElapsed() < budget);
+    prepareFrom_ = i;
+    if (Prepared()) idle_.stop();
+}
+
+void ListFilterModel::MatchEveryRow(std::span<const std::uint8_t> missing) {
+    // Rows whose record is not built yet exist only while the query hides nothing.
+    if (query_.MatchesEverything()) {
+        shown_.assign(records_.size(), 1);
+        return;
+    }
+    PrepareAll();
+    query_.MatchAll(records_.Records(), missing, shown_);
 }
 
 bool ListFilterModel::RowMatches(std::size_t position) const {
@@ -163,10 +213,11 @@ void ListFilterModel::SetQuery(FilterQuery query) {
         missingKnown_ ? std::span<const std::uint8_t>(missing_) : std::span<const std::uint8_t>();
     // Backspace back to a recent query finds its rows known.
     if (!RecallRows()) {
-        if (narrows) {
+        if (narrows && !query_.MatchesEverything()) {
+            PrepareAll();
             query_.MatchShown(records_.Records(), missing, shown_);
         } else {
-            query_.MatchAll(records_.Records(), missing, shown_);
+            MatchEveryRow(missing);
         }
     }
     ShowFlaggedRows();
@@ -282,6 +333,7 @@ void ListFilterModel::FilesChecked(const CheckedFiles& checked) {
     // The rows remembered for recent queries were matched with the flags before.
     recent_.clear();
     if (!query_.UsesFileState() || shown_.size() != rows) return;
+    PrepareAll();
     std::vector<std::uint8_t> shown;
     query_.MatchAll(records_.Records(), missing_, shown);
     if (shown == shown_) return;
@@ -296,11 +348,14 @@ void ListFilterModel::RebuildAll() {
     // growing the block as the rows come would copy it several times.
     records_.Reserve(catalogue_.size(), catalogue_.size() * kTextBytesPerRow);
     records_.Insert(0, catalogue_.size());
-    for (std::size_t i = 0; i < catalogue_.size(); ++i) Record(i);
+    prepared_.assign(catalogue_.size(), 0);
+    unprepared_ = catalogue_.size();
+    prepareFrom_ = 0;
     missingKnown_ = false;
     missing_.clear();
-    query_.MatchAll(records_.Records(), missing_, shown_);
+    MatchEveryRow(missing_);
     if (query_.UsesFileState()) CheckFiles(true);
+    if (prepareWhileIdle_ && !Prepared()) idle_.start();
 }
 
 Qt::ItemFlags ListFilterModel::flags(const QModelIndex& index) const {
@@ -316,6 +371,8 @@ void ListFilterModel::RowsInserted(int first, int last) {
     const auto at = static_cast<std::ptrdiff_t>(first);
     const auto count = static_cast<std::size_t>(last - first + 1);
     records_.Insert(static_cast<std::size_t>(first), count);
+    prepared_.insert(prepared_.begin() + at, count, 0);
+    unprepared_ += count;
     shown_.insert(shown_.begin() + at, count, 0);
     if (missingKnown_) missing_.insert(missing_.begin() + at, count, 0);
     for (int row = first; row <= last; ++row) {
@@ -349,6 +406,10 @@ void ListFilterModel::RowsRemoved(int first, int last) {
     const auto from = static_cast<std::ptrdiff_t>(first);
     const auto to = static_cast<std::ptrdiff_t>(last) + 1;
     records_.Erase(static_cast<std::size_t>(first), static_cast<std::size_t>(last) + 1);
+    unprepared_ -= static_cast<std::size_t>(
+        std::count(prepared_.begin() + from, prepared_.begin() + to, std::uint8_t{0}));
+    prepared_.erase(prepared_.begin() + from, prepared_.begin() + to);
+    prepareFrom_ = 0;
     shown_.erase(shown_.begin() + from, shown_.begin() + to);
     if (missingKnown_) missing_.erase(missing_.begin() + from, missing_.begin() + to);
     MapRows();
@@ -401,13 +462,17 @@ void ListFilterModel::FollowRecords() {
     }
     std::vector<std::uint8_t> shown(shown_.size());
     std::vector<std::uint8_t> missing(missing_.size());
+    std::vector<std::uint8_t> prepared(prepared_.size());
     for (std::size_t old = 0; old < positions.size(); ++old) {
         shown[positions[old]] = shown_[old];
+        prepared[positions[old]] = prepared_[old];
         if (missingKnown_) missing[positions[old]] = missing_[old];
     }
     records_.Reorder(positions);
     shown_ = std::move(shown);
     missing_ = std::move(missing);
+    prepared_ = std::move(prepared);
+    prepareFrom_ = 0;
     orderBefore_.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractProxyModel>
 #include <QPersistentModelIndex>
+#include <QTimer>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -25,6 +27,10 @@ class ReplayListModel;
 // that stay shown; a row inserted, removed or changed in the catalogue is filtered on its own.
 // The proxy never sorts: a header click reorders the catalogue itself, and the proxy follows.
 //
+// The records are not built when the rows come (a load of 100,000 rows would wait for them
+// before its first paint): each row's is built when a query first needs it, or ahead of that
+// in short slices while the program is idle, once PrepareWhileIdle allows it.
+//
 // A proxy of its own rather than QSortFilterProxyModel: the view asks for an index of every
 // row at each layout, and with 100,000 rows the general proxy's mapping was a good part of a
 // keystroke, in building it and in each index it handed out.
@@ -41,6 +47,14 @@ public:
     // valid, else Windows-1252) when `decode` is empty, else the caller's (a legacy code page).
     // Rebuilds the texts of every row.
     void SetTextDecoder(TextDecoder decode);
+
+    // Builds the records no query has needed yet while the event loop is idle, in slices of
+    // about `slice` each (at least a few rows), so that the first keystroke finds them built;
+    // from now on, also after a reload or a change of decoder. Without it, a record is built
+    // when a query first needs it.
+    void PrepareWhileIdle(std::chrono::microseconds slice = std::chrono::milliseconds(2));
+    // Whether every row's record is built.
+    bool Prepared() const { return unprepared_ == 0; }
 
     // The files on disk may have changed (a command moved, deleted or relinked replays): a
     // query that asks about missing files has them checked again. A query with "dead" also
@@ -74,6 +88,12 @@ public:
 private:
     // Builds the record of the catalogue row at `position`.
     void Record(std::size_t position);
+    // Builds every record not built yet; the slice builds those of the next rows until its
+    // time is up, and goes on from there at the next.
+    void PrepareAll();
+    void PrepareSlice();
+    // The flags of `shown_` from the query; one that hides nothing needs no record.
+    void MatchEveryRow(std::span<const std::uint8_t> missing);
     void RebuildAll();
     void RowsInserted(int first, int last);
     void RowsAboutToBeRemoved(int first, int last);
@@ -116,6 +136,13 @@ private:
     TextDecoder decode_;
     FilterRecordTable records_;
     std::vector<std::uint8_t> shown_;
+    // Per row: whether its record is built; how many are not, and where the idle slices go on.
+    std::vector<std::uint8_t> prepared_;
+    std::size_t unprepared_ = 0;
+    std::size_t prepareFrom_ = 0;
+    bool prepareWhileIdle_ = false;
+    std::chrono::microseconds slice_{0};
+    QTimer idle_;
     std::vector<std::uint8_t> missing_;
     bool missingKnown_ = false;
     std::vector<RowId> orderBefore_;

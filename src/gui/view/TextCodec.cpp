@@ -1,5 +1,6 @@
 #include "view/TextCodec.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "catalogue/CodePageSettings.h"
@@ -10,10 +11,19 @@ namespace tallowin {
 class TextCodec::IdleDecoding final : public CatalogueListener {
 public:
     IdleDecoding(Catalogue& catalogue, DecodedTexts& rows) : catalogue_(catalogue), rows_(rows) {
-        // Each slice takes about a millisecond, so the window stays responsive throughout.
+        // Each slice takes about a millisecond, whatever the code page costs, so the window
+        // stays responsive throughout (the filter prepares its records in slices of its own,
+        // and a turn of the event loop may run both, twice).
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (!rows_.DecodeAhead(kSliceRows)) timer_.stop();
+            QElapsedTimer clock;
+            clock.start();
+            do {
+                if (!rows_.DecodeAhead(kRowsBetweenClocks)) {
+                    timer_.stop();
+                    return;
+                }
+            } while (clock.nsecsElapsed() < kSliceNanoseconds);
         });
         catalogue_.AddListener(this);
         Start();
@@ -23,8 +33,16 @@ public:
     IdleDecoding& operator=(const IdleDecoding&) = delete;
 
     void Start() {
-        if (!timer_.isActive()) timer_.start();
+        if (on_ && !timer_.isActive()) timer_.start();
     }
+    void SetOn(bool on) {
+        on_ = on;
+        if (on)
+            Start();
+        else
+            timer_.stop();
+    }
+    bool Active() const { return timer_.isActive(); }
 
     void RowsAboutToBeInserted(std::size_t, std::size_t) override {}
     void RowsInserted() override { Start(); }
@@ -39,10 +57,12 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSliceRows = 2000;
+    static constexpr std::size_t kRowsBetweenClocks = 128;
+    static constexpr qint64 kSliceNanoseconds = 1'000'000;
     Catalogue& catalogue_;
     DecodedTexts& rows_;
     QTimer timer_;
+    bool on_ = true;
 };
 
 TextCodec::TextCodec(CodePageNumber codePage) : converter_(platform::OpenCodePage(codePage)) {}
@@ -63,6 +83,12 @@ void TextCodec::SetCodePage(CodePageNumber number) {
     converter_ = std::move(next);
     if (catalogue_) catalogue_->NotifyAllChanged();  // which also starts decoding ahead
 }
+
+void TextCodec::SetIdleDecoding(bool on) {
+    if (idle_) idle_->SetOn(on);
+}
+
+bool TextCodec::DecodingWhileIdle() const { return idle_ && idle_->Active(); }
 
 std::string TextCodec::Decode(std::string_view bytes) { return DisplayText(bytes, *converter_); }
 

@@ -42,6 +42,12 @@ public:
     DecodedTexts& Rows() { return *rows_; }
     EntryTexts Texts(std::size_t position) { return rows_->Texts(position); }
 
+    // Whether the rows are decoded ahead while the program is idle (see IdleDecoding below);
+    // on from the start. Held, a row is decoded when first read.
+    void SetIdleDecoding(bool on);
+    // Whether rows are left to decode while idle.
+    bool DecodingWhileIdle() const;
+
     // The text the user reads for stored bytes.
     QString Shown(std::string_view bytes);
     std::string Decode(std::string_view bytes);
