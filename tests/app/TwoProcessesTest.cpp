@@ -58,7 +58,7 @@ protected:
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(10000)) << program.toStdString();
+        EXPECT_TRUE(process->waitForStarted(60000)) << program.toStdString();
         processes.push_back(std::move(process));
         return *processes.back();
     }

@@ -146,6 +146,12 @@ int main(int argc, char* argv[]) {
     services.locateStarCraft = [] { return platform::InstallLocator::FromEnvironment()->Locate(); };
 
     TMainForm window(std::move(services));
+    // Before anyone can learn of this window (by its socket), so that a SIGTERM sent as soon as
+    // it listens closes it as Close does, with the files given to it saved.
+    EndRequests ends;
+    QObject::connect(&ends, &EndRequests::requested, &window, [&window] {
+        if (window.close()) QApplication::quit();
+    });
     window.show();
     if (!files.isEmpty()) window.OpenGivenFiles(LocalPaths(files));
     QObject::connect(
@@ -154,9 +160,5 @@ int main(int argc, char* argv[]) {
     if (start == SingleInstance::Start::First) instance.Listen();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &instance,
                      &SingleInstance::StopListening);
-    EndRequests ends;
-    QObject::connect(&ends, &EndRequests::requested, &window, [&window] {
-        if (window.close()) QApplication::quit();
-    });
     return QApplication::exec();
 }
