@@ -7,20 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "support/TestDates.h"
+
 namespace tallowin::platform {
 namespace {
 
-TDateTime Date(int y, int m, int d) {
-    TDateTime v = -1e9;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, v)) << y << '-' << m << '-' << d;
-    return v;
-}
-
-TDateTime Time(int h, int n, int s) {
-    TDateTime v = -1e9;
-    EXPECT_TRUE(TryEncodeTime(h, n, s, 0, v)) << h << ':' << n << ':' << s;
-    return v;
-}
+using test::Date;
+using test::Time;
 
 // Fixes the zone through TZ (a POSIX rule, so no zone files are needed) for one test.
 class LocalZone : public ::testing::Test {
