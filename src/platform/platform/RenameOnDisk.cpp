@@ -15,7 +15,7 @@
 namespace tallowin::platform {
 namespace {
 
-bool FolderLetsFileGo(const std::string& path) {
+bool FolderLetsFileGo([[maybe_unused]] const std::string& path) {
 #ifdef _WIN32
     return true;  // Windows tells at the move itself
 #else
