@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,6 +74,66 @@ TEST(Catalogue, RowIdentityFollowsSortingAndIsNeverReused) {
     EXPECT_NE(c.Id(2), b);
     c.Clear();
     EXPECT_EQ(c.PositionOf(a), std::nullopt);
+}
+
+// Rows filled out of sight reach the listeners in one notification, whether the catalogue is
+// empty (its storage is taken over) or not, and get fresh ids that are found afterwards.
+TEST(Catalogue, NewRowsAreAppendedInOneStepWithFreshIds) {
+    const struct {
+        const char* name;
+        std::vector<const char*> before;
+        bool clearedFirst;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"empty", {}, false, {"insert 0-1", "inserted"}},
+        {"emptied", {"old"}, true, {"insert 0-1", "inserted"}},
+        {"holding rows", {"p", "q"}, false, {"insert 2-3", "inserted"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Catalogue c;
+        for (const char* n : test.before) c.AppendEntry().FileName = n;
+        const RowId stale = c.empty() ? 0 : c.Id(0);
+        if (test.clearedFirst) c.Clear();
+        const std::size_t kept = c.size();
+        std::vector<RowId> oldIds;
+        for (std::size_t i = 0; i < kept; ++i) oldIds.push_back(c.Id(i));
+
+        Catalogue::NewRows rows;
+        rows.Add().FileName = "x";
+        rows.Add().FileName = "gone";
+        rows.DropLast();
+        rows.Add().FileName = "y";
+        Recorder r;
+        c.AddListener(&r);
+        EXPECT_EQ(c.size(), kept);  // nothing seen before the append
+        EXPECT_EQ(c.AppendNew(std::move(rows)), kept);
+        EXPECT_EQ(rows.size(), 0u);
+        EXPECT_EQ(r.events, test.events);
+        c.RemoveListener(&r);
+
+        std::vector<std::string> names(test.before.begin(), test.before.end());
+        if (test.clearedFirst) names.clear();
+        names.insert(names.end(), {"x", "y"});
+        EXPECT_EQ(Names(c), names);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            EXPECT_EQ(c.PositionOf(c.Id(i)), i);
+            if (i >= kept) {
+                EXPECT_EQ(std::count(oldIds.begin(), oldIds.end(), c.Id(i)), 0);
+            }
+        }
+        if (test.clearedFirst) {
+            EXPECT_EQ(c.PositionOf(stale), std::nullopt);
+        }
+        EXPECT_NE(c.Id(c.size() - 1), c.Id(c.size() - 2));
+
+        Catalogue::NewRows none;
+        Recorder quiet;
+        c.AddListener(&quiet);
+        c.AppendNew(std::move(none));
+        EXPECT_TRUE(quiet.events.empty());
+        c.RemoveListener(&quiet);
+    }
 }
 
 TEST(Catalogue, DeleteRowsRemovesRunsAndIgnoresDuplicatesAndStrays) {

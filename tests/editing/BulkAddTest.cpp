@@ -65,6 +65,8 @@ TEST(AppendReplayFiles, StoppingKeepsTheRowsAddedSoFar) {
     const auto r =
         AppendReplayFiles(c, paths, files.Reader(), [&](std::size_t done, std::size_t total) {
             EXPECT_EQ(total, 1000u);
+            // Progress may repaint the list: it must not see rows that are still being read.
+            EXPECT_EQ(c.size(), 0u);
             reports.push_back(done);
             return done < 500;
         });

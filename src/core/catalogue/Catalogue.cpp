@@ -45,6 +45,24 @@ std::size_t Catalogue::AppendEntries(std::vector<TReplayEntry>&& entries) {
     });
 }
 
+std::size_t Catalogue::AppendNew(NewRows&& rows) {
+    std::vector<Row>& added = rows.rows_;
+    if (!rows_.empty() || added.empty()) {
+        const std::size_t first = AppendRows(
+            added.size(),
+            [&added](TReplayEntry& entry, std::size_t i) { entry = std::move(added[i].entry); });
+        added.clear();
+        return first;
+    }
+    for (auto* l : listeners_) l->RowsAboutToBeInserted(0, added.size() - 1);
+    for (Row& row : added) row.id = nextId_++;
+    rows_.swap(added);
+    added.clear();
+    InvalidateIndex();
+    for (auto* l : listeners_) l->RowsInserted();
+    return 0;
+}
+
 std::optional<std::size_t> Catalogue::PositionOf(RowId id) const {
     if (!indexValid_) {
         index_.clear();

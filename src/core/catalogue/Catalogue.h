@@ -36,7 +36,27 @@ public:
 // The ordered rows of the catalogue, each owning one entry. The order is the one shown, saved,
 // searched and sorted.
 class Catalogue {
+    struct Row {
+        RowId id;
+        TReplayEntry entry;
+    };
+
 public:
+    // Rows made and filled out of sight of the catalogue and its views, then appended in one
+    // step by AppendNew. An empty catalogue takes their storage over instead of moving each
+    // row into its own: a bulk add of a whole collection is spared a second copy of it.
+    class NewRows {
+    public:
+        TReplayEntry& Add() { return rows_.emplace_back().entry; }
+        void DropLast() { rows_.pop_back(); }
+        std::size_t size() const { return rows_.size(); }
+        void Reserve(std::size_t count) { rows_.reserve(count); }
+
+    private:
+        friend class Catalogue;
+        std::vector<Row> rows_;
+    };
+
     Catalogue() = default;
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
@@ -53,6 +73,9 @@ public:
     // Appends one row per entry, taking the entries over (one notification); returns the
     // position of the first.
     std::size_t AppendEntries(std::vector<TReplayEntry>&& entries);
+    // Appends the new rows after the others (one notification) and leaves `rows` empty;
+    // returns the position of the first.
+    std::size_t AppendNew(NewRows&& rows);
     TReplayEntry& AppendEntry() { return Entry(Append()); }
     // Room for `count` rows in all, so that appending up to that many never moves the rows.
     void Reserve(std::size_t count) { rows_.reserve(count); }
@@ -110,11 +133,6 @@ private:
 
     private:
         Action action_;
-    };
-
-    struct Row {
-        RowId id;
-        TReplayEntry entry;
     };
 
     // make(entry, i) fills the new, empty entry of the i-th row appended.

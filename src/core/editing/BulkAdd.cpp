@@ -17,25 +17,26 @@ constexpr std::size_t kReportEvery = 256;
 BulkAddResult AppendReplayFiles(Catalogue& catalogue, std::vector<std::string> files,
                                 const FileInfoReader& readInfo, const AddProgress& progress) {
     BulkAddResult result;
-    std::vector<TReplayEntry> read;
-    read.reserve(files.size());
+    // Out of the catalogue's sight until all are read: `progress` may let the views repaint.
+    Catalogue::NewRows read;
+    read.Reserve(files.size());
     for (std::size_t done = 0; done < files.size(); ++done) {
         if (done % kReportEvery == 0 && progress && !progress(done, files.size())) {
             result.Cancelled = true;
             break;
         }
-        TReplayEntry& entry = read.emplace_back();
+        TReplayEntry& entry = read.Add();
         entry.FileName = std::move(files[done]);
         try {
             readInfo(entry);
         } catch (const std::runtime_error&) {
             result.Skipped.push_back(std::move(entry.FileName));
-            read.pop_back();
+            read.DropLast();
         }
     }
     // One append for all: the list is told once, and the rows grow once rather than per batch.
     result.Added = read.size();
-    catalogue.AppendEntries(std::move(read));
+    catalogue.AppendNew(std::move(read));
     return result;
 }
 

@@ -88,6 +88,19 @@ bool ForbidsWriting(const std::string& target, const struct stat& st) {
            ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+// Asks the system to start putting the bytes just written on disk, without waiting: a large
+// save then formats its next piece while the last one goes out, and the flush before the rename
+// waits for little more than the final piece. Only a hint; the flush still reports failures.
+void StartWriteback(int fd, off_t offset, std::size_t size) {
+#ifdef __linux__
+    ::sync_file_range(fd, offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)size;
+#endif
+}
+
 // Makes the rename itself durable; a failure here loses nothing, so it is not reported.
 void SyncFolder(const std::string& target) {
     const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -144,14 +157,18 @@ void PosixAtomicFileWriter::ReplaceWith(const std::string& path,
         PosixAtomicFileWriter& writer;
         int fd;
         const std::string& path;
+        off_t written = 0;
         Sink(PosixAtomicFileWriter& w, int f, const std::string& p) : writer(w), fd(f), path(p) {}
         void Write(std::string_view bytes) override {
+            const std::size_t size = bytes.size();
             while (!bytes.empty()) {
                 const ssize_t n = writer.WriteSome(fd, bytes.data(), bytes.size());
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) throw WriteError(path);
                 bytes.remove_prefix(static_cast<std::size_t>(n));
             }
+            StartWriteback(fd, written, size);
+            written += static_cast<off_t>(size);
         }
     } sink(*this, fd, path);
 
