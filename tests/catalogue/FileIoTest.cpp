@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,43 @@ TEST(LineReader, SplitsAtEveryLineEnd) {
         WriteFile(path, c.bytes);
         EXPECT_EQ(Lines(path), c.lines) << c.bytes.substr(0, 20);
     }
+}
+
+// Lines of every length up to a few blocks, ended by each kind of line end, over more than two
+// of the reader's buffers: ends fall on and across every boundary where the reader looks for
+// them, a CR LF split between two reads among them.
+TEST(LineReader, SplitsLongFilesOfMixedLineEndsAsAnyOneLineWouldSplit) {
+    TempFolder dir;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::mt19937 random(11);
+    std::string bytes;
+    while (bytes.size() < 700 * 1024) {
+        std::string line(random() % 200, 'a');
+        for (char& c : line) c = static_cast<char>('a' + random() % 26);
+        bytes += line;
+        bytes += ends[random() % 3];
+    }
+    // A CR LF across the end of the first read; the padding lengthens the line it ends.
+    const std::size_t firstRead = 256 * 1024;
+    const std::size_t split = bytes.rfind("\r\n", firstRead - 2);
+    const std::string pad(firstRead - 1 - split, 'p');
+    bytes.insert(split, pad);
+    ASSERT_EQ(bytes.substr(firstRead - 1, 2), "\r\n");
+    const std::string path = dir / "f";
+    WriteFile(path, bytes);
+    // What any one line would read as: split at each CR LF, LF or lone CR.
+    std::vector<std::string> expected;
+    std::string current;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            current += bytes[i];
+            continue;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        expected.push_back(current);
+        current.clear();
+    }
+    EXPECT_EQ(Lines(path), expected);
 }
 
 TEST(LineReader, SkipsToLinesThatStartWithAByte) {
