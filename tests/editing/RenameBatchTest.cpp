@@ -242,6 +242,43 @@ TEST(RenameBatch, ABatchCutWhileAnnouncedIsFinishedByMovingNothing) {
     EXPECT_FALSE(InterruptedBatch(ReadJournal(c.machine.journal)));
 }
 
+TEST(RenameBatch, UndoTakesBackTheNewestBatchAndOneFinishedAtAStartWhole) {
+    using namespace journal;
+    const std::string one =
+        BatchLine(1, 1) + MoveLine(0, "/r/a", "/r/x/a") + DoneLine(0) + EndLine(1);
+    const std::string finished = BatchLine(1, 2) + MoveLine(0, "/r/a", "/r/x/a") +
+                                 MoveLine(1, "/r/b", "/r/x/b") + DoneLine(0) + BatchLine(2, 1) +
+                                 MoveLine(0, "/r/b", "/r/x/b") + DoneLine(0) + EndLine(2) +
+                                 EndLine(1);
+    const std::string undone = BatchLine(3, 2) + MoveLine(0, "/r/x/b", "/r/b") +
+                               MoveLine(1, "/r/x/a", "/r/a") + EndLine(3) + UndoLine(1);
+    const struct {
+        const char* name;
+        std::string journal;
+        std::optional<std::uint64_t> undo;
+    } cases[] = {
+        {"nothing done", "", std::nullopt},
+        {"interrupted", BatchLine(1, 1) + MoveLine(0, "/r/a", "/r/x/a"), std::nullopt},
+        {"one batch", one, 1},
+        {"that batch undone: the undo",
+         one + BatchLine(2, 1) + MoveLine(0, "/r/x/a", "/r/a") + EndLine(2) + UndoLine(1), 2},
+        {"finished at a start: the user's batch", finished, 1},
+        {"that batch undone: the undo, not the finish", finished + undone, 3},
+        {"a newer batch", finished + BatchLine(3, 1) + MoveLine(0, "/r/c", "/r/x/c") + EndLine(3),
+         3},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const JournalReading reading = ReadJournal(test.journal);
+        ASSERT_FALSE(reading.Problem);
+        const std::optional<JournalBatch> batch = BatchToUndo(reading);
+        ASSERT_EQ(batch.has_value(), test.undo.has_value());
+        if (batch) {
+            EXPECT_EQ(batch->Id, *test.undo);
+        }
+    }
+}
+
 // The start that finishes or undoes a batch cut short is cut short itself, at every step in turn;
 // the start after it, whichever answer the user gives then, takes up the user's batch where the
 // files are: all of them end at their new paths, or all at their old ones.
@@ -308,6 +345,19 @@ TEST(RenameBatch, AStartCutShortItselfIsTakenUpByTheNextStart) {
                     for (const RenameItem& item : c.plan)
                         EXPECT_TRUE(c.machine.files.count(finish ? item.To : item.From));
                     EXPECT_FALSE(InterruptedBatch(ReadJournal(c.machine.journal)));
+                    if (finish) {
+                        // "Undo the last rename batch" takes back all of the user's batch, also
+                        // the moves made before the crash.
+                        const JournalReading after = ReadJournal(c.machine.journal);
+                        const std::optional<JournalBatch> undo = BatchToUndo(after);
+                        ASSERT_TRUE(undo);
+                        EXPECT_EQ(undo->Id, 1u);
+                        UndoRenames(restarted, *undo, NextBatchId(after), files);
+                        for (std::size_t row = 0; row < restarted.size(); ++row)
+                            EXPECT_EQ(restarted.Entry(row).FileName, c.plan[row].From);
+                        for (const RenameItem& item : c.plan)
+                            EXPECT_TRUE(c.machine.files.count(item.From));
+                    }
                     break;
                 }
             }

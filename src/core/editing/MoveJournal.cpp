@@ -167,7 +167,10 @@ JournalReading ReadJournal(std::string_view text) {
             reading.Batches.back().MadeFolders.push_back(std::move(*folder));
         } else if ((kind == "end" || kind == "undo") && fields.size() == 2 &&
                    ParseNumber(fields[1], id) && batchOf(id)) {
-            (kind == "end" ? batchOf(id)->Ended : batchOf(id)->Undone) = true;
+            JournalBatch& batch = *batchOf(id);
+            (kind == "end" ? batch.Ended : batch.Undone) = true;
+            if (kind == "end" && reading.Batches.back().Id != id)
+                batch.FinishedBy = reading.Batches.back().Id;
         } else {
             {
                 damaged();

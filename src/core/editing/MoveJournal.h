@@ -47,6 +47,9 @@ struct JournalBatch {
     std::vector<std::string> MadeFolders;
     bool Ended = false;
     bool Undone = false;
+    // The batch that ended this one at a start after a crash (its end was written while that
+    // batch was the newest); 0 when it ended by itself.
+    std::uint64_t FinishedBy = 0;
     // Neither ended nor undone: a crash came in between.
     bool Interrupted() const { return !Ended && !Undone; }
 };

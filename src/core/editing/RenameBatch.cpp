@@ -182,6 +182,20 @@ std::optional<JournalBatch> InterruptedBatch(const JournalReading& reading) {
     return batches[users];
 }
 
+std::optional<JournalBatch> BatchToUndo(const JournalReading& reading) {
+    const std::vector<JournalBatch>& batches = reading.Batches;
+    for (auto it = batches.rbegin(); it != batches.rend(); ++it) {
+        if (!it->Ended || it->Undone) continue;
+        const auto finished =
+            std::find_if(batches.begin(), batches.end(),
+                         [&](const JournalBatch& b) { return b.Ended && b.FinishedBy == it->Id; });
+        if (finished == batches.end()) return *it;
+        if (!finished->Undone) return *finished;
+        // Taken back already, with the batch it finished.
+    }
+    return std::nullopt;
+}
+
 std::vector<JournalMove> PointEntriesAtFiles(Catalogue& catalogue, const JournalBatch& batch,
                                              const BatchFiles& files) {
     std::vector<JournalMove> lost;

@@ -67,6 +67,11 @@ BatchOutcome UndoRenames(Catalogue& catalogue, const JournalBatch& batch, std::u
 // the earlier batch, the one the user made, that is taken up again.
 std::optional<JournalBatch> InterruptedBatch(const JournalReading& reading);
 
+// The batch "Undo the last rename batch" takes back: the newest that ended and is not undone.
+// When a start finished it after a crash, that is the batch the user made, taken back whole:
+// the moves made before the crash as well as the finishing batch's, which are among them.
+std::optional<JournalBatch> BatchToUndo(const JournalReading& reading);
+
 // After a crash: where each file an interrupted batch announced is now, with every entry that
 // named either path (also by its Windows name) pointed at the path where the file is. A file found
 // at both paths (a copy across file systems that was cut before the original was removed) keeps its

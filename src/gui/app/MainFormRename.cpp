@@ -128,11 +128,8 @@ QString TMainForm::UndoBatch(const JournalBatch& batch) {
 
 void TMainForm::UndoRenameClick() {
     Guarded([this] {
-        const JournalReading reading = platform::ReadJournalFile(MovesJournalPath());
-        // The newest batch that ended and is not undone yet.
-        const JournalBatch* last = nullptr;
-        for (const JournalBatch& batch : reading.Batches)
-            if (batch.Ended && !batch.Undone) last = &batch;
+        const std::optional<JournalBatch> last =
+            BatchToUndo(platform::ReadJournalFile(MovesJournalPath()));
         if (!last) {
             prompter().Message(this, Prompter::Icon::Information,
                                QStringLiteral("Rename and sort files"),
