@@ -57,6 +57,33 @@ TEST(AddFolderCommand, WalksFilesThenSubfoldersAfterTheExistingRowsAsAnswered) {
     }
 }
 
+// The list shows the catalogue's rows that pass the filter, in the catalogue's order, also right
+// after rows were added to an empty catalogue (which takes them over whole) or after others.
+TEST(AddFolderCommand, AddedRowsJoinAFilteredSortedListLikeAnyOthers) {
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "into an empty catalogue" : "after a row");
+        EditingWindow w;
+        w.form->settings().ReadReplayFacts = false;  // the files are no replays
+        const ReplayTree tree(w);
+        if (!empty) w.AddRow(w.File("R2/zz.rep", 5));
+        w.form->FilterChanged(QStringLiteral("-b.rep"));
+        w.form->ReplayListHeaderClick(kColFilename);
+        w.prompter.files.push_back(QString::fromStdString(tree.root));
+        w.prompter.answers.push_back(QMessageBox::Yes);
+        w.form->AddDirBtn->click();
+        ASSERT_EQ(w.catalogue().size(), empty ? 4u : 5u);
+
+        std::vector<std::string> passing;
+        for (const std::string& name : w.FileNames())
+            if (!name.ends_with("/b.rep")) passing.push_back(name);
+        std::vector<std::string> shown;
+        const QAbstractItemModel& list = *w.form->ReplayList->model();
+        for (int row = 0; row < list.rowCount(); ++row)
+            shown.push_back(list.index(row, kColFilename).data().toString().toStdString());
+        EXPECT_EQ(shown, passing);
+    }
+}
+
 TEST(AddFolderCommand, EntriesGetOnlyTheirFilesNameDateAndSize) {
     EditingWindow w;
     const ReplayTree tree(w);
