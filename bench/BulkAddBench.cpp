@@ -4,7 +4,7 @@
 // on the same tree, its output thrown away. Both run warm, several times; medians compared.
 // For comparison only: the same with a reader that opens each file by its full path and takes
 // date and size from the open file, and the walk and appending with nothing read at all.
-// Run on demand: build/release/bench/bulk_add_bench [files-per-folder] [runs]
+// Run on demand: build/release/bench/bulk_add_bench [files-per-folder] [runs] [rows already there]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -96,14 +96,20 @@ void ReadByOneOpen(tallowin::TReplayEntry& entry) {
     entry.FileSize = static_cast<std::int32_t>(info.st_size);
 }
 
+// Rows the catalogue holds before the add (the third argument): adding into an empty catalogue
+// and into a full one cost differently.
+std::size_t existingRows = 0;
+
 double RunBulkAdd(const fs::path& root, std::size_t& added, double& walkSeconds,
                   const tallowin::FileInfoReader& reader = {}) {
     // By default the reader that bulk adding uses.
     tallowin::platform::FolderFileInfoReader folderReader;
     const tallowin::FileInfoReader read =
         reader ? reader : tallowin::FileInfoReader(std::ref(folderReader));
-    const auto start = Clock::now();
     tallowin::Catalogue catalogue;
+    for (std::size_t i = 0; i < existingRows; ++i)
+        catalogue.AppendEntry().FileName = "/replays/earlier/game " + std::to_string(i) + ".rep";
+    const auto start = Clock::now();
     auto walk = tallowin::platform::CollectFiles(root.string(), "*.rep", true,
                                                        [](const std::string&) { return true; });
     walkSeconds = Seconds(Clock::now() - start);
@@ -124,6 +130,7 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     const int perFolder = argc > 1 ? std::atoi(argv[1]) : 100;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    existingRows = argc > 3 ? static_cast<std::size_t>(std::atoll(argv[3])) : 0;
     const fs::path root =
         fs::temp_directory_path() / ("tallowin-bulk-bench-" + std::to_string(::getpid()));
     std::printf("generating %d replays in %d folders below %s\n",
@@ -145,7 +152,7 @@ int main(int argc, char** argv) {
     fs::remove_all(root);
 
     const double o = Median(ours), f = Median(find);
-    std::printf("entries added: %zu\n", added);
+    std::printf("entries added: %zu, to %zu already there\n", added, existingRows);
     std::printf("walk + ReadFileInfo + append: median %.3f s (%.2f us per file)\n", o,
                 o * 1e6 / added);
     std::printf("  of which the walk alone:    median %.3f s\n", Median(walks));
