@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +35,7 @@
 #include "support/Files.h"
 #include "support/MainWindow.h"
 #include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
 #include "support/TestReplays.h"
 #include "view/ReplayListView.h"
 
@@ -173,6 +176,58 @@ TEST(WatchFolders, ReplaysMovedByARenameBatchAreNotTakenForNewGames) {
     EXPECT_EQ(w.FileNames(),
               (std::vector<std::string>{moved[0], moved[1],
                                         (w.Replays() / "sorted" / "later.rep").string()}));
+}
+
+// A rename batch moves a catalogued replay within the watched folder while a run of additions
+// is under way (files queued, not all added): at its new path it is the same game, not a new one.
+TEST(WatchSession, AReplayMovedWhileARunOfAdditionsIsUnderWayIsNotTakenForANewGame) {
+    test::TempFolder dir;
+    const fs::path watched = dir.path() / "Replays";
+    const fs::path before = watched / "x.rep";
+    const fs::path after = watched / "sorted" / "x.rep";
+    const std::string game = test::GameBytes(1797197405);
+    WriteFile(before, game);
+    Catalogue catalogue;
+    catalogue.AppendEntry().FileName = before.string();
+
+    WatchSettings settings;
+    settings.Watch = true;
+    settings.Folders = {watched.string()};
+    bool moved = false;
+    QElapsedTimer sinceMoved;
+    WatchSession::Context context{catalogue,
+                                  [&] {
+                                      // Asked as each slice of a run begins: files are queued.
+                                      if (!moved) {
+                                          moved = true;
+                                          fs::create_directories(after.parent_path());
+                                          fs::rename(before, after);
+                                          catalogue.Entry(0).FileName = after.string();
+                                          catalogue.NotifyChanged(0);
+                                          sinceMoved.start();
+                                      }
+                                      // A slice that spends its time adds nothing: the run stays
+                                      // under way until the watch has long seen the moved file.
+                                      if (sinceMoved.elapsed() < 1000) QThread::msleep(30);
+                                      return false;
+                                  },
+                                  [](const QString&) {}, platform::SystemFileWriter()};
+    context.quietMs = 50;
+    WatchSession session(settings, std::move(context));
+    session.Start();
+    QTest::qWait(50);  // the watch is set up on the first turn of the event loop
+    WriteFile(watched / "new 1.rep", game);
+    WriteFile(watched / "new 2.rep", game);
+    ASSERT_TRUE(WaitFor([&] {
+        return moved && sinceMoved.elapsed() > 1000 && session.QueuedCount() == 0 &&
+               catalogue.size() >= 3;
+    }));
+    QTest::qWait(300);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < catalogue.size(); ++i) names.push_back(catalogue.Entry(i).FileName);
+    std::sort(names.begin() + 1, names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{after.string(), (watched / "new 1.rep").string(),
+                                               (watched / "new 2.rep").string()}));
 }
 
 TEST(WatchFolders, AReplayWrittenInStepsIsAddedOnlyWhenComplete) {

@@ -41,6 +41,7 @@ WatchSession::WatchSession(const WatchSettings& settings, Context context, QObje
     handlers.Report = [this](const std::string& text) { context_.status(ToQString(text)); };
     handlers.Guard = context_.guard;
     watcher_ = new ReplayFolderWatcher(std::move(options), std::move(handlers), this);
+    context_.catalogue.AddListener(this);
     slice_.setSingleShot(true);
     slice_.setInterval(0);
     connect(&slice_, &QTimer::timeout, this, [this] {
@@ -51,6 +52,8 @@ WatchSession::WatchSession(const WatchSettings& settings, Context context, QObje
         }
     });
 }
+
+WatchSession::~WatchSession() { context_.catalogue.RemoveListener(this); }
 
 void WatchSession::Start() {
     if (started_) return;
@@ -68,14 +71,23 @@ void WatchSession::Finish() {
     AddSome(true);
 }
 
+void WatchSession::TakeCatalogue() {
+    catalogued_.clear();
+    for (std::size_t i = 0; i < context_.catalogue.size(); ++i)
+        catalogued_.insert(context_.catalogue.Entry(i).FileName);
+    std::erase_if(queue_, [this](const std::string& file) { return catalogued_.count(file) > 0; });
+    catalogued_.insert(queue_.begin(), queue_.end());
+    stale_ = false;
+}
+
 void WatchSession::Enqueue(std::vector<std::string> files) {
     if (queue_.empty() && !slice_.isActive()) {
         // A new run: the catalogue may have changed since the last one.
-        catalogued_.clear();
         added_.clear();
         withoutFacts_ = 0;
-        for (std::size_t i = 0; i < context_.catalogue.size(); ++i)
-            catalogued_.insert(context_.catalogue.Entry(i).FileName);
+        TakeCatalogue();
+    } else if (stale_) {
+        TakeCatalogue();
     }
     for (std::string& file : files) {
         if (catalogued_.insert(file).second) queue_.push_back(std::move(file));
@@ -87,6 +99,8 @@ void WatchSession::AddSome(bool all) {
     QElapsedTimer clock;
     clock.start();
     const bool readFacts = context_.readReplayFacts && context_.readReplayFacts();
+    // A file queued may have come into the catalogue meanwhile by another way.
+    if (stale_) TakeCatalogue();
     std::vector<TReplayEntry> read;
     while (!queue_.empty() && (all || clock.elapsed() < kSliceMs)) {
         TReplayEntry entry;
@@ -103,6 +117,11 @@ void WatchSession::AddSome(bool all) {
         read.push_back(std::move(entry));
     }
     if (!read.empty()) {
+        struct Own {
+            bool& appending;
+            explicit Own(bool& a) : appending(a) { appending = true; }
+            ~Own() { appending = false; }
+        } own(appending_);
         context_.catalogue.AppendEntries(std::move(read));
         context_.status(ToQString(AddedReplaysText(added_, withoutFacts_)));
     }

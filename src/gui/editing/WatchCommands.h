@@ -21,7 +21,7 @@ namespace tallowin {
 
 // Puts the replays that appear in watched folders into the catalogue, as bulk adding would,
 // and keeps a copy of every game StarCraft records in LastReplay.rep when asked to.
-class WatchSession final : public QObject {
+class WatchSession final : public QObject, private CatalogueListener {
     Q_OBJECT
 
 public:
@@ -42,6 +42,7 @@ public:
     };
 
     WatchSession(const WatchSettings& settings, Context context, QObject* parent = nullptr);
+    ~WatchSession() override;
 
     // Watches the folders and adds what they hold that the catalogue does not.
     void Start();
@@ -55,6 +56,20 @@ public:
     std::size_t QueuedCount() const { return queue_.size(); }
 
 private:
+    // The catalogue changes beneath a run of additions (a rename batch moves its files, an entry
+    // is edited or removed): the files it names are taken again before the next is queued.
+    void RowsAboutToBeInserted(std::size_t, std::size_t) override {}
+    void RowsInserted() override { stale_ = stale_ || !appending_; }
+    void RowsAboutToBeRemoved(std::size_t, std::size_t) override {}
+    void RowsRemoved() override { stale_ = true; }
+    void AboutToReorder() override {}
+    void Reordered(const std::vector<std::size_t>&) override {}
+    void AboutToReset() override {}
+    void Reset() override { stale_ = true; }
+    void EntryChanged(std::optional<std::size_t>) override { stale_ = true; }
+
+    // The files the catalogue names now, and the queued ones that it does not name yet.
+    void TakeCatalogue();
     void Enqueue(std::vector<std::string> files);
     // Adds for one slice of time, or everything queued.
     void AddSome(bool all = false);
@@ -67,6 +82,8 @@ private:
     std::unordered_set<std::string> catalogued_;
     std::vector<std::string> added_;
     std::size_t withoutFacts_ = 0;
+    bool stale_ = false;      // catalogued_ may miss a change since it was taken
+    bool appending_ = false;  // the rows coming in are this session's own
     bool starting_ = false;
     bool started_ = false;
     QTimer slice_;
