@@ -225,6 +225,39 @@ TEST(RenameBatch, APowerCutAtAnyStepLosesNoFileAndNoEntry) {
     EXPECT_GT(steps, 10);
 }
 
+// An entry from Windows spells its file in another case ("C:\\R\\D.REP" for /r/d.rep). The batch
+// moved the file before a crash that came before the save: at the next start the file is gone
+// from where the entry names it, yet the entry is found and follows it. Another file that the
+// name spells exactly keeps its entry.
+TEST(RenameBatch, AWindowsNameInAnotherCaseFollowsItsFileAfterACrash) {
+    for (const bool otherFileThere : {false, true}) {
+        SCOPED_TRACE(otherFileThere ? "another file at the name as spelled" : "nothing there");
+        Collection c;
+        c.machine.stepsLeft = 10;  // some files have moved, nothing is saved yet
+        EXPECT_THROW(ApplyRenames(c.catalogue, c.plan, 1, c.machine.Files(c.catalogue), 100),
+                     Crash);
+        c.machine.stepsLeft = 1 << 30;
+        ASSERT_FALSE(c.machine.files.count("/r/a.rep")) << "moved before the crash";
+        if (otherFileThere) c.machine.files["/r/A.REP"] = "another game";
+        Catalogue restarted;
+        for (const std::string& name : c.machine.saved) restarted.AppendEntry().FileName = name;
+        restarted.Entry(0).FileName = "C:\\R\\A.REP";
+        BatchFiles files = c.machine.Files(restarted);
+        // As the Wine prefix is read: the folder found without regard to case, the name as
+        // written once no file answers to it.
+        files.Local = [](const std::string& name) {
+            return name == "C:\\R\\A.REP" ? std::string("/r/A.REP") : Machine::Local(name);
+        };
+        const JournalReading reading = ReadJournal(c.machine.journal);
+        const std::optional<JournalBatch> batch = InterruptedBatch(reading);
+        ASSERT_TRUE(batch);
+        EXPECT_TRUE(PointEntriesAtFiles(restarted, *batch, files).empty());
+        EXPECT_EQ(restarted.Entry(0).FileName, otherFileThere ? "C:\\R\\A.REP" : c.plan[0].To);
+        FinishRenames(restarted, *batch, 2, files);
+        EXPECT_EQ(restarted.Entry(0).FileName, otherFileThere ? "C:\\R\\A.REP" : c.plan[0].To);
+    }
+}
+
 // A kill within the write that announced the moves: the batch is known only in part, and no
 // file has moved yet; finishing it moves none, so no folder is left half sorted.
 TEST(RenameBatch, ABatchCutWhileAnnouncedIsFinishedByMovingNothing) {

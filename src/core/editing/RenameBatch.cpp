@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "catalogue/Text.h"
+
 namespace tallowin {
 namespace {
 
@@ -45,7 +47,14 @@ public:
         for (std::size_t row = 0; row < catalogue.size(); ++row) {
             const std::string& name = catalogue.Entry(row).FileName;
             auto found = rows_.find(name);
-            if (found == rows_.end() && files.Local) found = rows_.find(files.Local(name));
+            if (found == rows_.end() && files.Local) {
+                const std::string local = files.Local(name);
+                found = rows_.find(local);
+                // A name written on Windows may differ in case from its file, and once the
+                // batch has moved the file away nothing on disk tells the case any more.
+                if (found == rows_.end() && local != name && !files.Exists(local))
+                    found = FindFolded(local);
+            }
             if (found != rows_.end()) found->second.push_back(row);
         }
     }
@@ -56,7 +65,23 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, std::vector<std::size_t>> rows_;
+    using Rows = std::unordered_map<std::string, std::vector<std::size_t>>;
+
+    // The batch's one path that `path` spells in another case; none when two would match.
+    Rows::iterator FindFolded(const std::string& path) {
+        if (folded_.empty()) {
+            for (const auto& [batchPath, rows] : rows_) {
+                const auto [slot, fresh] = folded_.try_emplace(FoldedAscii(batchPath), batchPath);
+                if (!fresh) slot->second.clear();
+            }
+        }
+        const auto match = folded_.find(FoldedAscii(path));
+        if (match == folded_.end() || match->second.empty()) return rows_.end();
+        return rows_.find(match->second);
+    }
+
+    Rows rows_;
+    std::unordered_map<std::string, std::string> folded_;  // folded path -> the batch's path
 };
 
 // Folders deepest first, so that a folder made inside another goes before it.
