@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "catalogue/CodePageSettings.h"
 #include "catalogue/EntrySection.h"
@@ -126,30 +133,143 @@ std::size_t ExpectedEntries(std::uint64_t bytes) {
     return static_cast<std::size_t>(bytes / kSmallEntry) + 16;
 }
 
+// The sections and keys of a run of lines, their names and values copied into one block.
+struct LineBlock {
+    struct Line {
+        IniLine::Kind kind;
+        std::size_t nameAt, nameSize, valueSize;  // in `bytes`, the value right after the name
+    };
+    std::string bytes;
+    std::vector<Line> lines;
+
+    std::string_view Name(const Line& line) const {
+        return {bytes.data() + line.nameAt, line.nameSize};
+    }
+    std::string_view Value(const Line& line) const {
+        return {bytes.data() + line.nameAt + line.nameSize, line.valueSize};
+    }
+};
+
+// Reads and parses the lines on a thread of its own, blocks ahead of the thread that makes the
+// rows: making 100,000 rows in fresh memory takes about as long as reading their lines, and the
+// two overlap. Without a thread to be had, each block is read when it is asked for.
+class LineBlocks final {
+public:
+    explicit LineBlocks(LineReader& reader) : reader_(reader) {
+        try {
+            producer_ = std::jthread([this](std::stop_token stop) { Produce(stop); });
+        } catch (const std::system_error&) {
+            producer_ = {};
+        }
+    }
+    LineBlocks(const LineBlocks&) = delete;
+    LineBlocks& operator=(const LineBlocks&) = delete;
+
+    // The next block in file order, in place of `block`, whose room is used again; false once
+    // every line has been given. Throws what stopped the reading (ReadError).
+    bool Next(LineBlock& block) {
+        if (!producer_.joinable()) {
+            if (ended_) return false;
+            ended_ = !Fill(block);
+            return true;
+        }
+        std::unique_lock lock(mutex_);
+        spare_.push_back(std::move(block));
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !ready_.empty() || ended_; });
+        if (ready_.empty()) {
+            if (failure_) std::rethrow_exception(failure_);
+            return false;
+        }
+        block = std::move(ready_.front());
+        ready_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    static constexpr std::size_t kBlocksAhead = 4;
+
+    // Fills `block` anew; false when the file has ended (the block holds its last lines).
+    bool Fill(LineBlock& block) {
+        block.bytes.clear();
+        block.lines.clear();
+        std::string_view text;
+        while (block.bytes.size() < kBlockBytes) {
+            if (!reader_.Next(text)) return false;
+            const IniLine line = ParseIniLine(text);
+            if (line.kind == IniLine::kOther) continue;
+            block.lines.push_back(
+                {line.kind, block.bytes.size(), line.name.size(), line.value.size()});
+            block.bytes += line.name;
+            block.bytes += line.value;
+        }
+        return true;
+    }
+
+    void Produce(const std::stop_token& stop) {
+        try {
+            for (bool more = true; more;) {
+                LineBlock block;
+                {
+                    std::unique_lock lock(mutex_);
+                    if (!changed_.wait(lock, stop, [this] { return ready_.size() < kBlocksAhead; }))
+                        return;  // the rows are no longer wanted
+                    if (!spare_.empty()) {
+                        block = std::move(spare_.back());
+                        spare_.pop_back();
+                    }
+                }
+                more = Fill(block);
+                const std::lock_guard lock(mutex_);
+                ready_.push_back(std::move(block));
+                changed_.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
+        }
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    LineReader& reader_;
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::deque<LineBlock> ready_;
+    std::vector<LineBlock> spare_;
+    bool ended_ = false;
+    std::exception_ptr failure_;
+    std::jthread producer_;  // last: stopped and joined before the rest goes
+};
+
 // Streams the file into new rows, reserved beforehand so that the rows seldom have to be
-// moved while they fill.
+// moved while they fill; the lines are read on another thread meanwhile.
 void ReadEntries(LineReader& reader, Catalogue& catalogue, SettingsValues& settings,
                  const FormatSettings& fs) {
     EntrySectionReader entry(fs, fs.CurrentYear);
     enum { kSkip, kSettings, kEntry } in = kSkip;
-    std::string_view text;
-    while (reader.Next(text)) {
-        const IniLine line = ParseIniLine(text);
-        if (line.kind == IniLine::kSection) {
-            if (in == kEntry) entry.Finish();
-            if (SameText(line.name, kSettingsSection)) {
-                in = kSettings;
-            } else if (SameText(line.name, kVersionsSection)) {
-                in = kSkip;
-            } else {
-                entry.Begin(catalogue.AppendEntry());
-                in = kEntry;
-            }
-        } else if (line.kind == IniLine::kKey) {
-            if (in == kEntry) {
-                entry.Key(line.name, line.value);
+    LineBlocks blocks(reader);
+    LineBlock block;
+    while (blocks.Next(block)) {
+        for (const LineBlock::Line& line : block.lines) {
+            const std::string_view name = block.Name(line);
+            if (line.kind == IniLine::kSection) {
+                if (in == kEntry) entry.Finish();
+                if (SameText(name, kSettingsSection)) {
+                    in = kSettings;
+                } else if (SameText(name, kVersionsSection)) {
+                    in = kSkip;
+                } else {
+                    entry.Begin(catalogue.AppendEntry());
+                    in = kEntry;
+                }
+            } else if (in == kEntry) {
+                entry.Key(name, block.Value(line));
             } else if (in == kSettings) {
-                settings.Offer(line.name, line.value);
+                settings.Offer(name, block.Value(line));
             }
         }
     }
